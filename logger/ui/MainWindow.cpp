@@ -421,11 +421,11 @@ void MainWindow::showMessage(const QString& text, int ms)
 void MainWindow::showError(StatusText text, int ms)
 {
     statusBar()->setStyleSheet(statusBarStyleSheet(m_dark ? QStringLiteral("#ff4444") : QStringLiteral("red")));
-    m_statusMessage.show(statusBar(), std::move(text), ms);
+    m_statusMessage.show(statusBar(), std::move(text), ms, m_clock());
 }
 
 void MainWindow::showMessage(StatusText text, int ms)
 {
     statusBar()->setStyleSheet(statusBarStyleSheet(m_dark ? QStringLiteral("white") : QStringLiteral("black")));
-    m_statusMessage.show(statusBar(), std::move(text), ms);
+    m_statusMessage.show(statusBar(), std::move(text), ms, m_clock());
 }
