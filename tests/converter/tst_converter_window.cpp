@@ -531,10 +531,10 @@ private slots:
         QCOMPARE(w.options().path, dir.path());
     }
 
-    // Whatever order the folder lists them in, a log that could not be converted is what
-    // the status line shows after the batch, never the green name of a later output. At
-    // the end one box names every log that failed, with its reason, and every log that
-    // was cut off, with the samples it holds.
+    // The logs are taken by name, whatever order the folder lists them in. A log that
+    // could not be converted is what the status line shows after the batch, never the
+    // green name of a later output. At the end one box names every log that failed, with
+    // its reason, and every log that was cut off, with the samples it holds.
     void batchReportsEveryFailedAndCutOffLog()
     {
         QTemporaryDir dir;
@@ -561,21 +561,20 @@ private slots:
                  (QStringList{"a.csv", "copy.csv", "crash.csv", "m.csv", "z.csv"}));
         QVERIFY(status(w).startsWith(QStringLiteral("<font color='red'>Oops! Something went wrong. ")));
         QVERIFY(!status(w).contains(QStringLiteral("<font color='green'>")));
+        QVERIFY2(status(w).contains(QStringLiteral("notes.talvo")), qPrintable(status(w))); // the last to fail
 
         QCOMPARE(boxes.size(), 1);
         const QString title = boxes.first().section(QLatin1Char('|'), 0, 0);
         QCOMPARE(title, QStringLiteral("Batch conversion"));
-        // Two parts, each a heading and one line per log, in the order the folder gave.
+        // Two parts, each a heading and one line per log, in the order of their names.
         const QStringList parts = boxes.first().section(QLatin1Char('|'), 1).split(QStringLiteral("\n\n"));
         QCOMPARE(parts.size(), 2);
         QStringList failed = parts.at(0).split(QLatin1Char('\n'));
         QCOMPARE(failed.takeFirst(), QStringLiteral("These logs were not converted:"));
-        failed.sort();
         QCOMPARE(failed, (QStringList{"blocked.talvo: Can't create output file", "broken.talvo: " + notALog,
                                       "newer.talvo: Wrong file version", "notes.talvo: " + notALog}));
         QStringList cutOff = parts.at(1).split(QLatin1Char('\n'));
         QCOMPARE(cutOff.takeFirst(), QStringLiteral("These logs were cut off; their samples were converted:"));
-        cutOff.sort();
         QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)"}));
     }
 
