@@ -133,7 +133,7 @@ void MainWindow::readOptions(const LogSummary& summary)
     m_options.version = header.version;
     m_options.channelCount = header.channelCount;
     m_options.channelMask = header.channelMask;
-    m_options.samplePeriod = qint16(header.samplePeriod);
+    m_options.samplePeriod = header.samplePeriod;
     m_options.startTimeMs = summary.valid ? summary.creationTime : 0;
 }
 

@@ -240,6 +240,14 @@ private slots:
         QVERIFY(!child<QRadioButton>(w, "radioButtonTimeAbsolute")->isEnabled());
         QVERIFY(child<QRadioButton>(w, "radioButtonTimeRelative")->isChecked());
 
+        // The slowest custom rate the logger writes: a sample each 6.5535 s.
+        writeLog(path("slow.talvo"), 0x01, 3, 65535, created);
+        child<QLineEdit>(w, "lineEditName")->setText(path("slow.talvo"));
+        QVERIFY2(child<QTextEdit>(w, "textEditInfo")->toPlainText().endsWith(
+                     QStringLiteral("Duration: 13.107 sec\nChannels: 1\nSample rate: 0.000kHz\n")),
+                 qPrintable(child<QTextEdit>(w, "textEditInfo")->toPlainText()));
+        QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
+
         child<QLineEdit>(w, "lineEditName")->setText(path("none.talvo"));
         QCOMPARE(child<QTextEdit>(w, "textEditInfo")->toPlainText(), QString());
         QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
