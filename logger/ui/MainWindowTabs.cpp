@@ -39,7 +39,7 @@ QCustomPlot* MainWindow::currentPlot() const
 
 void MainWindow::addCaptureTab()
 {
-    const bool dark = Settings().value(QStringLiteral("Options/dark-color"), false).toBool();
+    const bool dark = boolValue(Settings(), QStringLiteral("Options/dark-color"), false);
     ColorsAgent theme(dark);
     const int number = ui->tabWidget->count() + 1;
     const QString text = captureName(number);

@@ -203,6 +203,35 @@ private slots:
         QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(path("edited.csv")));
     }
 
+    // A switch holds "true" or "false" as the window writes it; a word or number there
+    // keeps the switch's default rather than turning it on.
+    void editedSwitchesKeepTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("XLSX a word") << "xlsx" << "banana" << "radioButtonXlsx" << false;
+        QTest::newRow("XLSX true") << "xlsx" << "true" << "radioButtonXlsx" << true;
+        QTest::newRow("cell names a number") << "addCellNames" << "1" << "checkBoxCellNames" << false;
+        QTest::newRow("cell names true") << "addCellNames" << "true" << "checkBoxCellNames" << true;
+        QTest::newRow("header yes") << "addHeader" << "yes" << "checkBoxAddHeader" << false;
+    }
+    void editedSwitchesKeepTheirDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, button);
+        QFETCH(bool, checked);
+        QVERIFY(QDir().mkpath(QFileInfo(Settings::filePath()).absolutePath()));
+        QFile file(Settings::filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Main]\n%1=%2\n").arg(key, stored).toUtf8());
+        file.close();
+        MainWindow w;
+        QCOMPARE(child<QAbstractButton>(w, qPrintable(button))->isChecked(), checked);
+    }
+
     void summaryOfChosenLog()
     {
         writeLog(path("v4.talvo"), 0x07, 25, 1000, created); // 0 .. 2.4 s
