@@ -1,6 +1,7 @@
 #include "ColorsAgent.h"
 #include "Languages.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 
 #include <QtTest>
 
@@ -179,11 +180,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(int, on);
         QFETCH(QRect, place);
-        QVERIFY(QDir().mkpath(QFileInfo(Settings::filePath()).absolutePath()));
-        QFile file(Settings::filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Main]\nvalue=" + line + "\n");
-        file.close();
+        QVERIFY(writeSettingsFile("[Main]\nvalue=" + line + "\n"));
         const Settings s;
         for (bool fallback : {false, true})
             QCOMPARE(boolValue(s, QStringLiteral("Main/value"), fallback), on < 0 ? fallback : on == 1);

@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "SettingsDialog.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "TestLogs.h"
 
 #include <QAbstractButton>
@@ -223,11 +224,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, button);
         QFETCH(bool, checked);
-        QVERIFY(QDir().mkpath(QFileInfo(Settings::filePath()).absolutePath()));
-        QFile file(Settings::filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[Main]\n%1=%2\n").arg(key, stored).toUtf8());
-        file.close();
+        QVERIFY(writeSettingsFile(QStringLiteral("[Main]\n%1=%2\n").arg(key, stored).toUtf8()));
         MainWindow w;
         QCOMPARE(child<QAbstractButton>(w, qPrintable(button))->isChecked(), checked);
     }

@@ -9,6 +9,7 @@
 
 #include "ChartAxis.h"
 #include "ProgressDialog.h"
+#include "SettingsFile.h"
 #include "UnitFormat.h"
 
 #include <QAbstractButton>
@@ -234,16 +235,12 @@ private slots:
     // never reaches the screen arithmetic (both undefined behaviour before).
     void hostileSettingsKeepTheirDefaults()
     {
-        QVERIFY(QDir().mkpath(QFileInfo(Settings::filePath()).absolutePath()));
-        QFile file(Settings::filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Status]\ntabified=false\ndock-area=-2147483648\n"
+        QVERIFY(writeSettingsFile("[Status]\ntabified=false\ndock-area=-2147483648\n"
                    "dock-geometry=@Rect(-2147483648 0 2147483647 100)\n"
                    "[Control]\nfloating=true\ndock-area=2147483647\n"
                    "dock-geometry=@Rect(-2147483648 -2147483648 2147483647 2147483647)\n"
                    "[Options]\nnative-time=yes\n"
-                   "[Main]\nmarkers_bar=on\n");
-        file.close();
+                   "[Main]\nmarkers_bar=on\n"));
         {
             Harness h;
             h.connectAnalyzer();
