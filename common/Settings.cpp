@@ -56,3 +56,30 @@ QColor colorValue(const QSettings& settings, const QString& key, const QColor& f
     const QColor colour(settings.value(key).toString());
     return colour.isValid() ? colour : fallback;
 }
+
+bool boolValue(const QSettings& settings, const QString& key, bool fallback)
+{
+    const QVariant value = settings.value(key);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString();
+    if (value.typeId() == QMetaType::QString && (text == QLatin1String("true") || text == QLatin1String("false")))
+        return text == QLatin1String("true");
+    return fallback;
+}
+
+QRect placeValue(const QSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    if (value.typeId() != QMetaType::QRect)
+        return QRect();
+    const QRect place = value.toRect();
+    // Measured in 64 bits: QRect's own width() and height() overflow on such a place.
+    constexpr qint64 limit = (1 << 24) - 1; // QWIDGETSIZE_MAX, the largest a widget gets
+    const qint64 width = qint64(place.right()) - place.left() + 1;
+    const qint64 height = qint64(place.bottom()) - place.top() + 1;
+    auto within = [limit](qint64 v) { return v >= -limit && v <= limit; };
+    if (width < 1 || height < 1 || width > limit || height > limit || !within(place.left()) || !within(place.top()))
+        return QRect();
+    return place;
+}

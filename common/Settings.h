@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 
@@ -26,3 +27,9 @@ qint64 boundedValue(const QSettings& settings, const QString& key, qint64 fallba
                     qint64 maximum);
 // A value that names no colour reads as `fallback`.
 QColor colorValue(const QSettings& settings, const QString& key, const QColor& fallback);
+// A switch is stored as "true" or "false"; any other value reads as `fallback`.
+bool boolValue(const QSettings& settings, const QString& key, bool fallback);
+// A window's place as the program stores it: a rectangle of at least one pixel, its
+// edges and size within a widget's range (QWIDGETSIZE_MAX). Anything else, a place whose
+// size or far edge does not fit an int above all, reads as an empty QRect().
+QRect placeValue(const QSettings& settings, const QString& key);

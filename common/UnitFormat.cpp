@@ -123,29 +123,48 @@ QString formatTime(double x, bool withUnit, int precision)
     return clockTimeText(x);
 }
 
+namespace {
+// The time in whole milliseconds, rounded as the seconds form rounds its three decimals
+// (to the nearest, a tie away from zero, judged on the exact value): x * 1000 is rounded
+// once more as a double, and where that lands on a half, the product's lost remainder
+// tells which side the exact value lies on. So 61.9995 (just below it in binary) gives
+// 61999 like "61.999s", while 1.0005 * 1000 would round up to 1000.5.
+double roundedMilliseconds(double x)
+{
+    const double product = x * 1000.0;
+    const double whole = std::floor(product);
+    if (product - whole == 0.5) {
+        const double remainder = std::fma(x, 1000.0, -product);
+        return remainder < 0.0 ? whole : whole + 1.0;
+    }
+    return std::round(product);
+}
+} // namespace
+
 QString clockTimeText(double x)
 {
     if (!(x > 0.0)) // negative or not a number
         x = 0.0;
     // 64-bit counts: a 32-bit millisecond count overflows after about 24.9 days.
-    constexpr double maxUnits = double(std::numeric_limits<qint64>::max() / 2);
-    // Counted in the instruments' 100 µs steps, taken to the nearest one: sample times
-    // are sums of sample periods, and the sample at 100.007 s is the double just below
-    // it, which cut down would read 1:40.006.
-    const double units = std::min(std::round(x * 10000.0), maxUnits);
-    const quint64 u = quint64(units);
-    const qint64 ms = qint64((u / 10) % 1000);
-    const quint64 totalMinutes = u / 600000;
-    const quint64 seconds = (u % 600000) / 10000;
+    constexpr double maxMilliseconds = double(std::numeric_limits<qint64>::max() / 2);
+    // Rounded once, to the milliseconds shown, before the split into days, hours, minutes
+    // and seconds, so that an instant reads the same here as in the seconds form:
+    // 61.9996 s is 1:02.000 as it is 62.000s, and the sample at 100.007 s (the double
+    // just below it, a sum of sample periods) reads 1:40.007.
+    const quint64 ms = quint64(std::min(roundedMilliseconds(x), maxMilliseconds));
+    const quint64 totalSeconds = ms / 1000;
+    const quint64 seconds = totalSeconds % 60;
+    const quint64 totalMinutes = totalSeconds / 60;
     const quint64 minutes = totalMinutes % 60;
     const quint64 totalHours = totalMinutes / 60;
     const quint64 hours = totalHours % 24;
     const quint64 days = totalHours / 24;
+    const quint64 fraction = ms % 1000;
     if (days != 0)
-        return QString::asprintf("%llu %llu:%02llu:%02llu.%03lld", days, hours, minutes, seconds, ms);
+        return QString::asprintf("%llu %llu:%02llu:%02llu.%03llu", days, hours, minutes, seconds, fraction);
     if (hours != 0)
-        return QString::asprintf("%llu:%02llu:%02llu.%03lld", hours, minutes, seconds, ms);
-    return QString::asprintf("%llu:%02llu.%03lld", minutes, seconds, ms);
+        return QString::asprintf("%llu:%02llu:%02llu.%03llu", hours, minutes, seconds, fraction);
+    return QString::asprintf("%llu:%02llu.%03llu", minutes, seconds, fraction);
 }
 
 namespace {

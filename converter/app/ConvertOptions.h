@@ -20,7 +20,7 @@ struct ConvertOptions
     int version = 1;            // the log's header version
     quint8 channelCount = 3;
     quint8 channelMask = 1;
-    qint16 samplePeriod = 1;    // 100 µs units
+    quint16 samplePeriod = 1;   // 100 µs units
     qint64 duration = -1;       // seconds to convert from startSec; negative = to the end
     qint64 startTimeMs = 0;     // the log's creation time, ms since 1970-01-01 UTC
 };

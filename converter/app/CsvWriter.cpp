@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t blockBytes = 64 * 1024;
 }
 
-CsvWriter::CsvWriter(QIODevice* out, char separator, const QDateTime& base, qint16 samplePeriod,
+CsvWriter::CsvWriter(QIODevice* out, char separator, const QDateTime& base, quint16 samplePeriod,
                      int channelCount)
     : m_out(out),
       m_separator(fieldSeparator(separator)),

@@ -17,7 +17,7 @@ class CsvWriter
 {
 public:
     // `base` invalid: the time column holds seconds; valid: clock time from that base.
-    CsvWriter(QIODevice* out, char separator, const QDateTime& base, qint16 samplePeriod, int channelCount);
+    CsvWriter(QIODevice* out, char separator, const QDateTime& base, quint16 samplePeriod, int channelCount);
     ~CsvWriter();
 
     bool writeHeader(const QList<int>& channels);

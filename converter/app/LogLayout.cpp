@@ -32,7 +32,9 @@ int checkHeaderLayout(const SwapFileHeader& header)
     // The rule above has matched channelCount with the channel list of the log's kind.
     if (header.channelCount > maxConvertedChannels)
         return WrongChannels;
-    if (qint16(header.samplePeriod) <= 0)
+    // The logger writes the period as an unsigned 16-bit count: a slow custom rate
+    // (32768 to 65535, a sample each 3.3 to 6.6 s) is as sound as any other.
+    if (header.samplePeriod == 0)
         return WrongSamplePeriod;
     return NoError;
 }
@@ -42,14 +44,14 @@ LogLayout layoutOf(const SwapFileHeader& header)
     LogLayout layout;
     layout.channelCount = header.channelCount;
     layout.recordLength = (header.channelCount + 1) * int(sizeof(double));
-    layout.samplePeriod = qint16(header.samplePeriod);
+    layout.samplePeriod = header.samplePeriod;
     layout.channels = LogHeaderRule::channelListOfKind(header);
     return layout;
 }
 
-qint64 estimatedRecordIndex(qint64 seconds, qint16 samplePeriod)
+qint64 estimatedRecordIndex(qint64 seconds, quint16 samplePeriod)
 {
-    if (samplePeriod <= 0 || seconds <= 0)
+    if (samplePeriod == 0 || seconds <= 0)
         return 0;
     // Past this no file holds records; the search clamps the hint to the log anyway.
     if (seconds > std::numeric_limits<qint64>::max() / 10000)

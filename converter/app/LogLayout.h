@@ -12,7 +12,7 @@ struct LogLayout
 {
     int channelCount = 0;
     int recordLength = 0;    // bytes: the time key and one double per channel
-    qint16 samplePeriod = 1; // 100 µs units, always above 0
+    quint16 samplePeriod = 1; // 100 µs units, always above 0
     QList<int> channels;     // recorded channel numbers, ascending
 
     double periodSeconds() const { return samplePeriod / 10000.0; }
@@ -30,7 +30,7 @@ bool isKnownVersion(const SwapFileHeader& header);
 // A header that the logger takes for no log (LogHeaderRule) is NotALog, a sound one of a
 // newer format WrongVersion; beyond that rule a conversion needs a version it knows, at
 // most three channels (of the 8-bit mask, or of the 32-bit one in a log of the second
-// supply model) and a sample period that is positive as the signed number it divides by.
+// supply model) and a sample period above 0, read as the unsigned count the logger writes.
 int checkHeaderLayout(const SwapFileHeader& header);
 
 // The layout of a header that passed checkHeaderLayout.
@@ -45,7 +45,7 @@ struct RecordRange
 
 // The index of the record that starts second `seconds` if the log had no gaps: the
 // position the logger's evenly spaced records would put it at.
-qint64 estimatedRecordIndex(qint64 seconds, qint16 samplePeriod);
+qint64 estimatedRecordIndex(qint64 seconds, quint16 samplePeriod);
 
 // The record at second `seconds`: the first whose key lies less than one sample period
 // before it. In a log without gaps that is the record the evenly spaced layout puts

@@ -133,7 +133,7 @@ void MainWindow::readOptions(const LogSummary& summary)
     m_options.version = header.version;
     m_options.channelCount = header.channelCount;
     m_options.channelMask = header.channelMask;
-    m_options.samplePeriod = qint16(header.samplePeriod);
+    m_options.samplePeriod = header.samplePeriod;
     m_options.startTimeMs = summary.valid ? summary.creationTime : 0;
 }
 
@@ -201,9 +201,9 @@ void MainWindow::loadSettings()
     if (m_settings->childGroups().contains(QStringLiteral("Main"))) {
         m_settings->beginGroup(QStringLiteral("Main"));
         m_options.path = m_settings->value("path", m_options.path).toString();
-        m_options.xlsx = m_settings->value("xlsx", m_options.xlsx).toBool();
-        m_options.addCellNames = m_settings->value("addCellNames", m_options.addCellNames).toBool();
-        m_options.addHeader = m_settings->value("addHeader", m_options.addHeader).toBool();
+        m_options.xlsx = boolValue(*m_settings, QStringLiteral("xlsx"), m_options.xlsx);
+        m_options.addCellNames = boolValue(*m_settings, QStringLiteral("addCellNames"), m_options.addCellNames);
+        m_options.addHeader = boolValue(*m_settings, QStringLiteral("addHeader"), m_options.addHeader);
         // Each number is one its field accepts, else its default: a start before the log
         // would fail every conversion, and a spin box would turn a value that is none
         // into its minimum.
@@ -218,7 +218,7 @@ void MainWindow::loadSettings()
         m_options.sheetSize = int(boundedValue(*m_settings, QStringLiteral("sheetSize"), m_options.sheetSize,
                                                ui->spinBoxSheetSize->minimum(), ui->spinBoxSheetSize->maximum()));
         m_options.startSec = boundedValue(*m_settings, QStringLiteral("startSec"), m_options.startSec, 0, INT_MAX);
-        m_options.relativeTime = m_settings->value("relativeTime", m_options.relativeTime).toBool();
+        m_options.relativeTime = boolValue(*m_settings, QStringLiteral("relativeTime"), m_options.relativeTime);
         m_language = clampLanguageIndex(m_settings->value("language", 0).toInt());
         m_settings->endGroup();
     }

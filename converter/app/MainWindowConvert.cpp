@@ -36,8 +36,10 @@ void MainWindow::on_batch()
     if (folder.isEmpty())
         return;
     m_options.path = QFileInfo(folder).absoluteFilePath();
+    // Taken by name, so that outputs, progress and the closing box come in an order the
+    // user can tell beforehand, not in the order the file system happens to list.
     const QFileInfoList logs =
-        QDir(m_options.path).entryInfoList({QStringLiteral("*.talvo")}, QDir::Files, QDir::Unsorted);
+        QDir(m_options.path).entryInfoList({QStringLiteral("*.talvo")}, QDir::Files, QDir::Name);
     StatusMessage notConverted;
     QStringList failed;
     QStringList cutOff;

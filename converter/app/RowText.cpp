@@ -25,7 +25,7 @@ char* putDigits(char* at, qint64 v, int digits)
 }
 } // namespace
 
-ClockTimeText::ClockTimeText(const QDateTime& base, qint16 samplePeriod)
+ClockTimeText::ClockTimeText(const QDateTime& base, quint16 samplePeriod)
     : m_hasBase(base.isValid()), m_baseMs(base.isValid() ? base.toMSecsSinceEpoch() : 0), m_width(1)
 {
     if (samplePeriod <= 10)
@@ -68,7 +68,7 @@ void ClockTimeText::append(std::string& out, double key) const
     out.append(text, at);
 }
 
-QString timeText(const QDateTime& base, double key, qint16 samplePeriod)
+QString timeText(const QDateTime& base, double key, quint16 samplePeriod)
 {
     std::string text;
     ClockTimeText(base, samplePeriod).append(text, key);

@@ -14,14 +14,14 @@
 // (4 digits up to period 10, 3 up to 100, 2 up to 1000, else 1). Both parts come from
 // one millisecond count, so the text never goes backwards as keys grow. An invalid base
 // gives an empty time of day.
-QString timeText(const QDateTime& base, double key, qint16 samplePeriod);
+QString timeText(const QDateTime& base, double key, quint16 samplePeriod);
 
 // The clock times of one conversion, the same texts as timeText, appended with plain
 // arithmetic: date and string formatting per row would be most of the conversion's time.
 class ClockTimeText
 {
 public:
-    ClockTimeText(const QDateTime& base, qint16 samplePeriod);
+    ClockTimeText(const QDateTime& base, quint16 samplePeriod);
     void append(std::string& out, double key) const;
 
 private:

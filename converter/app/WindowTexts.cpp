@@ -69,7 +69,7 @@ QString summaryText(const LogSummary& summary, const QString& languageCode)
     text += QCoreApplication::translate("MainWindow", "Channels: ") + QString::number(h.channelCount)
             + QLatin1Char('\n');
     text += QCoreApplication::translate("MainWindow", "Sample rate: %1kHz\n")
-                .arg(QString::number(10.0 / qint16(h.samplePeriod), 'f', 3));
+                .arg(QString::number(10.0 / h.samplePeriod, 'f', 3));
     return text;
 }
 

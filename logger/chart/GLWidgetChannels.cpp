@@ -42,7 +42,7 @@ void GLWidget::addChannels(const QList<int>& selection)
 
     QList<QColor> colours;
     {
-        const bool dark = Settings().value(QStringLiteral("Options/dark-color"), false).toBool();
+        const bool dark = boolValue(Settings(), QStringLiteral("Options/dark-color"), false);
         ColorsAgent theme(dark);
         for (int channel = 0; channel < ColorsAgent::channelCount; ++channel)
             colours.append(theme.color(ColorsAgent::Chart, channel));

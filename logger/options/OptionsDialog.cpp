@@ -72,7 +72,7 @@ OptionsDialog::OptionsDialog(Updater* updater, QWidget* parent)
 
     // Each radio button is set before its partner is connected: the exclusive group then
     // never reaches the handlers while the stored choice is shown.
-    const bool dark = settings.value(QStringLiteral("dark-color"), false).toBool();
+    const bool dark = boolValue(settings, QStringLiteral("dark-color"), false);
     ui->radioButtonDark->setChecked(dark);
     connect(ui->radioButtonDark, &QRadioButton::toggled, this, &OptionsDialog::onThemeToggled);
     ui->radioButtonLight->setChecked(!dark);
@@ -81,7 +81,7 @@ OptionsDialog::OptionsDialog(Updater* updater, QWidget* parent)
     emit changeColors();
     initColors(dark);
 
-    const bool clockTime = settings.value(QStringLiteral("native-time"), false).toBool();
+    const bool clockTime = boolValue(settings, QStringLiteral("native-time"), false);
     ui->radioButtonTime->setChecked(clockTime);
     connect(ui->radioButtonTime, &QRadioButton::toggled, this, [this](bool checked) {
         timeFormatMode = checked ? 2 : 1;

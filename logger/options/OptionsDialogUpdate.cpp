@@ -21,10 +21,10 @@ void OptionsDialog::setupUpdatePanes()
 {
     Settings settings;
     settings.beginGroup(QStringLiteral("Update"));
-    ui->checkAutoUpdateFirm->setChecked(settings.value(QStringLiteral("auto-check-firm"), true).toBool());
-    ui->checkAutoUpdateSoft->setChecked(settings.value(QStringLiteral("auto-check-soft"), true).toBool());
-    const bool newSoftware = settings.value(QStringLiteral("has-new-sw"), false).toBool();
-    const bool newFirmware = settings.value(QStringLiteral("has-new-fw"), false).toBool();
+    ui->checkAutoUpdateFirm->setChecked(boolValue(settings, QStringLiteral("auto-check-firm"), true));
+    ui->checkAutoUpdateSoft->setChecked(boolValue(settings, QStringLiteral("auto-check-soft"), true));
+    const bool newSoftware = boolValue(settings, QStringLiteral("has-new-sw"), false);
+    const bool newFirmware = boolValue(settings, QStringLiteral("has-new-fw"), false);
     m_firmwarePath = settings.value(QStringLiteral("update-path-fw")).toString();
     settings.endGroup();
     ui->browseLine->setText(m_firmwarePath.isEmpty() ? tr("Choose file") : m_firmwarePath);

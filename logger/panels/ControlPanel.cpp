@@ -59,7 +59,7 @@ void ControlPanel::loadSettings()
     outputVoltage = ui->spinBoxOutputVoltage->value();
     ui->spinBoxOutputVoltage->setEnabled(true);
     ui->radioButtonOff->setChecked(true);
-    if (settings.value(QStringLiteral("sync-trig"), true).toBool())
+    if (boolValue(settings, QStringLiteral("sync-trig"), true))
         ui->radioButtonTRIG->setChecked(true);
     else
         ui->radioButtonLog->setChecked(true);
@@ -79,7 +79,7 @@ void ControlPanel::loadSettings()
         updateRateLabel();
         ui->labelFq->repaint();
     });
-    const bool custom = settings.value(QStringLiteral("sample-rate-custom"), false).toBool();
+    const bool custom = boolValue(settings, QStringLiteral("sample-rate-custom"), false);
     ui->checkBoxCustom->setChecked(custom);
     // An edited or foreign settings file may hold any index: only the table's are used.
     const int combo = settings.value(QStringLiteral("sample-rate-combo"), 0).toInt();

@@ -37,7 +37,7 @@ PowerPanel::PowerPanel(QWidget* parent)
 {
     ui->setupUi(this);
     retranslate();
-    const bool dark = Settings().value(QStringLiteral("Options/dark-color"), false).toBool();
+    const bool dark = boolValue(Settings(), QStringLiteral("Options/dark-color"), false);
 
     connect(ui->checkBoxCustom, &QCheckBox::stateChanged, this,
             [this](int state) { setRateMode(state == Qt::Checked); });

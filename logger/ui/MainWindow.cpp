@@ -40,10 +40,13 @@
 #include <QTimer>
 
 namespace {
-Qt::DockWidgetArea dockArea(int stored)
+// The docks stand left or right; the stored number is compared, never cast: a number
+// the file holds may be no dock area at all.
+Qt::DockWidgetArea dockArea(const QSettings& settings)
 {
-    const auto area = Qt::DockWidgetArea(stored);
-    return area == Qt::RightDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    const qint64 stored = boundedValue(settings, QStringLiteral("dock-area"), Qt::LeftDockWidgetArea,
+                                       Qt::LeftDockWidgetArea, Qt::BottomDockWidgetArea);
+    return stored == Qt::RightDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
 }
 
 // A floating dock's stored place may lie off every screen (another screen layout, an
@@ -163,9 +166,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     Settings settings;
     settings.beginGroup(QStringLiteral("Options"));
-    const bool dark = settings.value(QStringLiteral("dark-color"), false).toBool();
+    const bool dark = boolValue(settings, QStringLiteral("dark-color"), false);
     m_languageIndex = clampLanguageIndex(settings.value(QStringLiteral("language"), 0).toInt());
-    timeFormatMode = settings.value(QStringLiteral("native-time"), false).toBool() ? 2 : 1;
+    timeFormatMode = boolValue(settings, QStringLiteral("native-time"), false) ? 2 : 1;
     settings.endGroup();
     retranslate(languageCode(m_languageIndex));
 
@@ -271,17 +274,17 @@ void MainWindow::restoreDocks()
 {
     Settings settings;
     settings.beginGroup(QStringLiteral("Status"));
-    const Qt::DockWidgetArea statusArea = dockArea(settings.value(QStringLiteral("dock-area"), 1).toInt());
-    const bool statusFloating = settings.value(QStringLiteral("floating"), false).toBool();
-    const bool tabified = settings.value(QStringLiteral("tabified"), true).toBool();
-    const QRect statusGeometry = placeOnScreen(settings.value(QStringLiteral("dock-geometry"), QRect()).toRect());
-    const bool statusVisible = settings.value(QStringLiteral("visible"), true).toBool();
+    const Qt::DockWidgetArea statusArea = dockArea(settings);
+    const bool statusFloating = boolValue(settings, QStringLiteral("floating"), false);
+    const bool tabified = boolValue(settings, QStringLiteral("tabified"), true);
+    const QRect statusGeometry = placeOnScreen(placeValue(settings, QStringLiteral("dock-geometry")));
+    const bool statusVisible = boolValue(settings, QStringLiteral("visible"), true);
     settings.endGroup();
     settings.beginGroup(QStringLiteral("Control"));
-    const Qt::DockWidgetArea controlArea = dockArea(settings.value(QStringLiteral("dock-area"), 1).toInt());
-    const bool controlFloating = settings.value(QStringLiteral("floating"), false).toBool();
-    const QRect controlGeometry = placeOnScreen(settings.value(QStringLiteral("dock-geometry"), QRect()).toRect());
-    const bool controlVisible = settings.value(QStringLiteral("visible"), true).toBool();
+    const Qt::DockWidgetArea controlArea = dockArea(settings);
+    const bool controlFloating = boolValue(settings, QStringLiteral("floating"), false);
+    const QRect controlGeometry = placeOnScreen(placeValue(settings, QStringLiteral("dock-geometry")));
+    const bool controlVisible = boolValue(settings, QStringLiteral("visible"), true);
     settings.endGroup();
 
     addDockWidget(statusArea, m_dockStatus);
@@ -421,11 +424,11 @@ void MainWindow::showMessage(const QString& text, int ms)
 void MainWindow::showError(StatusText text, int ms)
 {
     statusBar()->setStyleSheet(statusBarStyleSheet(m_dark ? QStringLiteral("#ff4444") : QStringLiteral("red")));
-    m_statusMessage.show(statusBar(), std::move(text), ms);
+    m_statusMessage.show(statusBar(), std::move(text), ms, m_clock());
 }
 
 void MainWindow::showMessage(StatusText text, int ms)
 {
     statusBar()->setStyleSheet(statusBarStyleSheet(m_dark ? QStringLiteral("white") : QStringLiteral("black")));
-    m_statusMessage.show(statusBar(), std::move(text), ms);
+    m_statusMessage.show(statusBar(), std::move(text), ms, m_clock());
 }

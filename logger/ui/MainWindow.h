@@ -104,7 +104,8 @@ public:
     PacketTiming dateReport(quint32 index, int rows);
     // The tab that the running measurement records into; null while none runs.
     GLWidget* runningChart() const { return m_runChart; }
-    // Milliseconds since the epoch; the run start and the window flush read it. Tests let
+    // Milliseconds since the epoch; the run start, the window flush and the time a status
+    // message has left after a language change read it. Tests let
     // the simulated instruments' clock stand in for the wall clock.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     static QString swapFileErrorText(int code);

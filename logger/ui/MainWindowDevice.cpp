@@ -109,7 +109,7 @@ void MainWindow::setupAnalyzer()
     setToolBarEnabled(true, false);
     setAnalyzerItemsShown(true);
     // The markers come back as the user last left them, also after a restart.
-    setMarkerBarShown(Settings().value(QStringLiteral("Main/markers_bar"), false).toBool());
+    setMarkerBarShown(boolValue(Settings(), QStringLiteral("Main/markers_bar"), false));
     setReportBarShown(false);
     ui->navigationBar->show();
 }

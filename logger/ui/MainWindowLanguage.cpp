@@ -72,5 +72,5 @@ void MainWindow::retranslateBuiltTexts()
     if (!warningShown)
         m_banner->stop();
 
-    m_statusMessage.retranslate(statusBar());
+    m_statusMessage.retranslate(statusBar(), m_clock());
 }

@@ -39,7 +39,7 @@ QCustomPlot* MainWindow::currentPlot() const
 
 void MainWindow::addCaptureTab()
 {
-    const bool dark = Settings().value(QStringLiteral("Options/dark-color"), false).toBool();
+    const bool dark = boolValue(Settings(), QStringLiteral("Options/dark-color"), false);
     ColorsAgent theme(dark);
     const int number = ui->tabWidget->count() + 1;
     const QString text = captureName(number);
@@ -186,7 +186,7 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // Another tab reads its window from that file whenever it is dragged: replaced under
     // it, the file would be read with the other tab's channels and length.
     if (const int other = tabShowingFile(fileName); other >= 0) {
-        *reason = [tab = ui->tabWidget->tabText(other)] { return tr("it is open in the tab %1").arg(tab); };
+        *reason = [tab = ui->tabWidget->tabText(other)] { return tr("— it is open in the tab “%1”.").arg(tab); };
         return false;
     }
     // A run whose end the disk refused is completed first; without it the log would be

@@ -69,12 +69,12 @@ void MainWindow::setupMenus()
     QAction* showStatus = m_viewMenu->addAction(tr("Status"));
     m_actionShowStatus = showStatus;
     showStatus->setCheckable(true);
-    showStatus->setChecked(settings.value(QStringLiteral("Status/visible"), true).toBool());
+    showStatus->setChecked(boolValue(settings, QStringLiteral("Status/visible"), true));
     QAction* showControl = m_viewMenu->addAction(tr("Control"));
     m_actionShowControl = showControl;
     showControl->setCheckable(true);
-    showControl->setChecked(settings.value(QStringLiteral("Control/visible"), true).toBool());
-    m_docksTabified = settings.value(QStringLiteral("Status/tabified"), true).toBool();
+    showControl->setChecked(boolValue(settings, QStringLiteral("Control/visible"), true));
+    m_docksTabified = boolValue(settings, QStringLiteral("Status/tabified"), true);
     connect(showStatus, &QAction::toggled, this,
             [this](bool on) { setDockShown(m_dockStatus, QStringLiteral("Status"), on); });
     connect(showControl, &QAction::toggled, this,
@@ -133,7 +133,7 @@ void MainWindow::setupMenus()
     connect(m_showAllCombo, &QComboBox::activated, this, &MainWindow::on_comboboxShowAllTimeAcivated);
     connect(m_timeCombo, &QComboBox::activated, this, &MainWindow::on_comboboxTimeAcivated);
 
-    setMarkerBarShown(settings.value(QStringLiteral("Main/markers_bar"), false).toBool());
+    setMarkerBarShown(boolValue(settings, QStringLiteral("Main/markers_bar"), false));
     setReportBarShown(false);
 }
 

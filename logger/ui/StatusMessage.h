@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QString>
 
 #include <functional>
@@ -17,16 +16,17 @@ using StatusText = std::function<QString()>;
 class StatusMessage
 {
 public:
-    // Shows `text` in `bar` for `ms` milliseconds (0: until replaced). The bar's colour
-    // is the caller's to set.
-    void show(QStatusBar* bar, StatusText text, int ms);
+    // Shows `text` in `bar` for `ms` milliseconds (0: until replaced) from `now`, a time
+    // in milliseconds of the window's clock. The bar's colour is the caller's to set.
+    void show(QStatusBar* bar, StatusText text, int ms, qint64 now);
     // The message still on show, said again in the language now installed; its colour
-    // and its remaining time stay. A message that has gone or that something else has
-    // replaced is left alone.
-    void retranslate(QStatusBar* bar);
+    // and the time it has left at `now` stay. A message that has gone or that something
+    // else has replaced is left alone.
+    void retranslate(QStatusBar* bar, qint64 now);
 
 private:
     StatusText m_text;
     QString m_shown;
-    QDeadlineTimer m_expiry;
+    int m_term = 0;
+    qint64 m_shownAt = 0;
 };

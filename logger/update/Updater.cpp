@@ -24,7 +24,7 @@ QString checkKey(const QString& serial)
 bool autoCheck(const char* key)
 {
     Settings settings;
-    return settings.value(QStringLiteral("Update/") + QLatin1String(key), true).toBool();
+    return boolValue(settings, QStringLiteral("Update/") + QLatin1String(key), true);
 }
 
 QString applicationVersion()

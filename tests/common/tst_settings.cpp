@@ -1,6 +1,7 @@
 #include "ColorsAgent.h"
 #include "Languages.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 
 #include <QtTest>
 
@@ -147,6 +148,45 @@ private slots:
         }
         const Settings s;
         QTEST(boundedValue(s, QStringLiteral("Main/value"), 20, minimum, maximum), "read");
+    }
+
+    // Switches and window places as a hand-edited or hostile file holds them: only what
+    // the program writes ("true", "false", a place a widget can have) is taken.
+    void editedSwitchesAndPlaces_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // the value's text in the file
+        QTest::addColumn<int>("on");          // -1: the fallback
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("true") << QByteArray("true") << 1 << QRect();
+        QTest::newRow("false") << QByteArray("false") << 0 << QRect();
+        QTest::newRow("a word") << QByteArray("banana") << -1 << QRect();
+        QTest::newRow("a number") << QByteArray("1") << -1 << QRect();
+        QTest::newRow("capitals") << QByteArray("TRUE") << -1 << QRect();
+        QTest::newRow("empty") << QByteArray("") << -1 << QRect();
+        QTest::newRow("a list") << QByteArray("true, false") << -1 << QRect();
+        QTest::newRow("a place") << QByteArray("@Rect(10 20 300 400)") << -1 << QRect(10, 20, 300, 400);
+        QTest::newRow("a place left of the primary screen") << QByteArray("@Rect(-1900 -50 300 400)") << -1
+                                                             << QRect(-1900, -50, 300, 400);
+        QTest::newRow("left edge at the least int") << QByteArray("@Rect(-2147483648 0 100 100)") << -1 << QRect();
+        QTest::newRow("width past int") << QByteArray("@Rect(-2147483648 0 2147483647 100)") << -1 << QRect();
+        QTest::newRow("top at the largest int") << QByteArray("@Rect(0 2147483647 100 100)") << -1 << QRect();
+        QTest::newRow("no size") << QByteArray("@Rect(10 10 0 0)") << -1 << QRect();
+        QTest::newRow("negative size") << QByteArray("@Rect(10 10 -5 -5)") << -1 << QRect();
+        QTest::newRow("wider than a widget") << QByteArray("@Rect(0 0 16777216 10)") << -1 << QRect();
+        QTest::newRow("a size") << QByteArray("@Size(10 10)") << -1 << QRect();
+    }
+    void editedSwitchesAndPlaces()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, on);
+        QFETCH(QRect, place);
+        QVERIFY(writeSettingsFile("[Main]\nvalue=" + line + "\n"));
+        const Settings s;
+        for (bool fallback : {false, true})
+            QCOMPARE(boolValue(s, QStringLiteral("Main/value"), fallback), on < 0 ? fallback : on == 1);
+        QCOMPARE(boolValue(s, QStringLiteral("Main/missing"), true), true);
+        QCOMPARE(placeValue(s, QStringLiteral("Main/value")), place);
+        QCOMPARE(placeValue(s, QStringLiteral("Main/missing")), QRect());
     }
 
     void editedColours_data()

@@ -104,6 +104,34 @@ private slots:
         QCOMPARE(formatTime(x, withUnit, precision), text);
     }
 
+    // One instant reads the same in the seconds form and the clock form: both round once,
+    // to the milliseconds shown, before the clock splits the time into its parts.
+    void bothFormsAgree_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<QString>("clock");
+        QTest::newRow("94.0006 rounds up") << 94.0006 << "94.001s" << "1:34.001";
+        QTest::newRow("94.0005, just above the half") << 94.0005 << "94.001s" << "1:34.001";
+        QTest::newRow("61.9995, just below the half") << 61.9995 << "61.999s" << "1:01.999";
+        QTest::newRow("61.9996 carries into the minute") << 61.9996 << "62.000s" << "1:02.000";
+        QTest::newRow("an exact half") << 60.0625 << "60.063s" << "1:00.063";
+        QTest::newRow("carries into the hour") << 3599.9996 << "3600.000s" << "1:00:00.000";
+        QTest::newRow("carries into the day") << 86399.9999 << "86400.000s" << "1 0:00:00.000";
+        QTest::newRow("sample at 100.007 s") << 100.00699999999999 << "100.007s" << "1:40.007";
+    }
+    void bothFormsAgree()
+    {
+        QFETCH(double, x);
+        QFETCH(QString, seconds);
+        QFETCH(QString, clock);
+        timeFormatMode = 1;
+        QCOMPARE(formatTime(x, true, 3), seconds);
+        timeFormatMode = 2;
+        QCOMPARE(formatTime(x, true, 3), clock);
+        QCOMPARE(clockTimeText(x), clock);
+    }
+
     void tickLabels_data()
     {
         QTest::addColumn<double>("step");

@@ -53,6 +53,7 @@ private slots:
         QTest::newRow("key rounded below 0.3 s") << noon << 0.29999999999999998 << 100 << "12:00:01:000";
         QTest::newRow("period 1000 pads to 2") << noon << 1.0 << 1000 << "12:00:01:700";
         QTest::newRow("slow rate, no padding") << noon << 2.25 << 5000 << "12:00:02:950";
+        QTest::newRow("slowest custom rate, no padding") << noon << 6.5535 << 65535 << "12:00:07:253";
         QTest::newRow("no clock base") << qint64(-1) << 1.5 << 1 << ":0500";
         const qint64 late = QDateTime(QDate(2024, 3, 1), QTime(23, 59, 59, 998), Qt::UTC).toMSecsSinceEpoch();
         QTest::newRow("past midnight") << late << 0.0035 << 10 << "00:00:00:0001";
@@ -67,10 +68,10 @@ private slots:
         QFETCH(int, period);
         QFETCH(QString, text);
         const QDateTime base = baseMs < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(baseMs, Qt::UTC);
-        QCOMPARE(timeText(base, key, qint16(period)), text);
+        QCOMPARE(timeText(base, key, quint16(period)), text);
         // What the conversions append, and the same time formatted through Qt's calendar.
         std::string appended = "x";
-        ClockTimeText(base, qint16(period)).append(appended, key);
+        ClockTimeText(base, quint16(period)).append(appended, key);
         QCOMPARE(QString::fromStdString(appended), "x" + text);
         if (base.isValid()) {
             const QTime at = base.addMSecs(keyMilliseconds(key)).time();
@@ -303,6 +304,46 @@ private slots:
             QVERIFY(converted);
             QVERIFY2(rows.constLast().startsWith(QByteArray::number(lastKey, 'f', 4) + ','), rows.constLast());
         }
+    }
+
+    // A slow custom rate, a sample each 3.3 to 6.6 s, is written as an unsigned period of
+    // 32768 to 65535: such a log converts, its rows keyed and ranged by that period.
+    void slowCustomRates_data()
+    {
+        QTest::addColumn<int>("period");
+        for (int period : {32767, 32768, 65535})
+            QTest::newRow(qPrintable(QString::number(period))) << period;
+    }
+    void slowCustomRates()
+    {
+        QFETCH(int, period);
+        const QString name = path(QStringLiteral("slow.talvo"));
+        QVERIFY(writeFile(name, logBytes(header(0x01, quint16(period)), created, records(5, quint16(period), 1))));
+        SwapFile reader;
+        QSignalSpy errors(&reader, &SwapFile::swapFileError);
+        const LogSummary summary = reader.open(name);
+        QVERIFY(summary.valid);
+        QCOMPARE(summary.recordCount, qint64(5));
+        QCOMPARE(summary.endTime, 4 * period / 10000.0);
+
+        // From second 7 on: the record that covers it (less than a period before) and
+        // every later one; in seconds and in clock time.
+        const qint64 first = 7 * 10000 / period;
+        for (bool relative : {true, false}) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            QVERIFY(reader.toCsv(name, csvOptions(relative, false, ',', 7), &out));
+            QByteArray expected;
+            for (qint64 k = first; k < 5; ++k) {
+                const double key = k * period / 10000.0;
+                const QString time = relative ? QString::number(key, 'f', 4)
+                                              : timeText(QDateTime::fromMSecsSinceEpoch(created, Qt::UTC), key,
+                                                         quint16(period));
+                expected += QStringLiteral("%1, %2\n").arg(time).arg(valueAt(key, 0), 0, 'f', 4).toUtf8();
+            }
+            QCOMPARE(out.data(), expected);
+        }
+        QCOMPARE(errors.size(), 0);
     }
 
     // A range over a log with lost packets: rows come from the keys, never from where

@@ -98,8 +98,9 @@ private slots:
                                            << int(NotALog) << 0.0 << qint64(0) << QList<int>{};
         QTest::newRow("period 0") << logBytes(header(0x07, 0), created, records(5, 10, 3)) << false
                                   << int(NotALog) << 0.0 << qint64(0) << QList<int>{};
-        QTest::newRow("negative period") << logBytes(header(0x07, 0x8000), created, records(5, 10, 3)) << false
-                                         << int(WrongSamplePeriod) << 0.0 << qint64(0) << QList<int>{};
+        // The period is the logger's unsigned count: 32768 is a sample each 3.2768 s.
+        QTest::newRow("period 32768") << logBytes(header(0x07, 0x8000), created, records(5, 0x8000, 3)) << true
+                                      << 0 << 4 * 3.2768 << created << QList<int>{0, 1, 2};
     }
     void openSummaries()
     {
@@ -196,7 +197,7 @@ private slots:
     void rangesOfEvenLogs_data()
     {
         QTest::addColumn<int>("period");
-        for (int period : {1, 3, 7, 10, 333, 10000, 32767})
+        for (int period : {1, 3, 7, 10, 333, 10000, 32767, 32768, 65535})
             QTest::newRow(qPrintable(QString::number(period))) << period;
     }
     void rangesOfEvenLogs()
@@ -229,7 +230,9 @@ private slots:
         QTest::newRow("version 0") << 0 << 1 << 0x01 << 1 << 0;
         QTest::newRow("version 4, 3 channels, mask 0xE0") << 4 << 3 << 0xE0 << 32767 << 0;
         QTest::newRow("version 4 but period 0") << 4 << 1 << 0x01 << 0 << int(NotALog);
-        QTest::newRow("negative period") << 4 << 1 << 0x01 << 0x8000 << int(WrongSamplePeriod);
+        // The logger writes the period unsigned: 32768 and up are slow custom rates.
+        QTest::newRow("period 32768") << 4 << 1 << 0x01 << 0x8000 << 0;
+        QTest::newRow("period 65535") << 4 << 1 << 0x01 << 0xFFFF << 0;
         QTest::newRow("newer version of a sound header") << 9 << 1 << 0x01 << 10 << int(WrongVersion);
         QTest::newRow("newer version over no records is no log") << 9 << 5 << 0x01 << 0 << int(NotALog);
         QTest::newRow("four channels") << 4 << 4 << 0x0F << 10 << int(WrongChannels);

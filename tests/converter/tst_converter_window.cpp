@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "SettingsDialog.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 #include "TestLogs.h"
 
 #include <QAbstractButton>
@@ -203,6 +204,31 @@ private slots:
         QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(path("edited.csv")));
     }
 
+    // A switch holds "true" or "false" as the window writes it; a word or number there
+    // keeps the switch's default rather than turning it on.
+    void editedSwitchesKeepTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("XLSX a word") << "xlsx" << "banana" << "radioButtonXlsx" << false;
+        QTest::newRow("XLSX true") << "xlsx" << "true" << "radioButtonXlsx" << true;
+        QTest::newRow("cell names a number") << "addCellNames" << "1" << "checkBoxCellNames" << false;
+        QTest::newRow("cell names true") << "addCellNames" << "true" << "checkBoxCellNames" << true;
+        QTest::newRow("header yes") << "addHeader" << "yes" << "checkBoxAddHeader" << false;
+    }
+    void editedSwitchesKeepTheirDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, button);
+        QFETCH(bool, checked);
+        QVERIFY(writeSettingsFile(QStringLiteral("[Main]\n%1=%2\n").arg(key, stored).toUtf8()));
+        MainWindow w;
+        QCOMPARE(child<QAbstractButton>(w, qPrintable(button))->isChecked(), checked);
+    }
+
     void summaryOfChosenLog()
     {
         writeLog(path("v4.talvo"), 0x07, 25, 1000, created); // 0 .. 2.4 s
@@ -239,6 +265,14 @@ private slots:
         QVERIFY(child<QTextEdit>(w, "textEditInfo")->toPlainText().startsWith(QStringLiteral("File format version: 4\nDuration: ")));
         QVERIFY(!child<QRadioButton>(w, "radioButtonTimeAbsolute")->isEnabled());
         QVERIFY(child<QRadioButton>(w, "radioButtonTimeRelative")->isChecked());
+
+        // The slowest custom rate the logger writes: a sample each 6.5535 s.
+        writeLog(path("slow.talvo"), 0x01, 3, 65535, created);
+        child<QLineEdit>(w, "lineEditName")->setText(path("slow.talvo"));
+        QVERIFY2(child<QTextEdit>(w, "textEditInfo")->toPlainText().endsWith(
+                     QStringLiteral("Duration: 13.107 sec\nChannels: 1\nSample rate: 0.000kHz\n")),
+                 qPrintable(child<QTextEdit>(w, "textEditInfo")->toPlainText()));
+        QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
 
         child<QLineEdit>(w, "lineEditName")->setText(path("none.talvo"));
         QCOMPARE(child<QTextEdit>(w, "textEditInfo")->toPlainText(), QString());
@@ -531,10 +565,10 @@ private slots:
         QCOMPARE(w.options().path, dir.path());
     }
 
-    // Whatever order the folder lists them in, a log that could not be converted is what
-    // the status line shows after the batch, never the green name of a later output. At
-    // the end one box names every log that failed, with its reason, and every log that
-    // was cut off, with the samples it holds.
+    // The logs are taken by name, whatever order the folder lists them in. A log that
+    // could not be converted is what the status line shows after the batch, never the
+    // green name of a later output. At the end one box names every log that failed, with
+    // its reason, and every log that was cut off, with the samples it holds.
     void batchReportsEveryFailedAndCutOffLog()
     {
         QTemporaryDir dir;
@@ -561,21 +595,20 @@ private slots:
                  (QStringList{"a.csv", "copy.csv", "crash.csv", "m.csv", "z.csv"}));
         QVERIFY(status(w).startsWith(QStringLiteral("<font color='red'>Oops! Something went wrong. ")));
         QVERIFY(!status(w).contains(QStringLiteral("<font color='green'>")));
+        QVERIFY2(status(w).contains(QStringLiteral("notes.talvo")), qPrintable(status(w))); // the last to fail
 
         QCOMPARE(boxes.size(), 1);
         const QString title = boxes.first().section(QLatin1Char('|'), 0, 0);
         QCOMPARE(title, QStringLiteral("Batch conversion"));
-        // Two parts, each a heading and one line per log, in the order the folder gave.
+        // Two parts, each a heading and one line per log, in the order of their names.
         const QStringList parts = boxes.first().section(QLatin1Char('|'), 1).split(QStringLiteral("\n\n"));
         QCOMPARE(parts.size(), 2);
         QStringList failed = parts.at(0).split(QLatin1Char('\n'));
         QCOMPARE(failed.takeFirst(), QStringLiteral("These logs were not converted:"));
-        failed.sort();
         QCOMPARE(failed, (QStringList{"blocked.talvo: Can't create output file", "broken.talvo: " + notALog,
                                       "newer.talvo: Wrong file version", "notes.talvo: " + notALog}));
         QStringList cutOff = parts.at(1).split(QLatin1Char('\n'));
         QCOMPARE(cutOff.takeFirst(), QStringLiteral("These logs were cut off; their samples were converted:"));
-        cutOff.sort();
         QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)"}));
     }
 

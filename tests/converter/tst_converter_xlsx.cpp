@@ -163,6 +163,22 @@ private slots:
         QCOMPARE(rowsOf(book, 2).size(), 48);
     }
 
+    // The slowest custom rate, a sample each 6.5535 s (period 65535, unsigned): every
+    // record lands once, in key order, on sheets of 10 s.
+    void slowestCustomRateFillsItsSheets()
+    {
+        writeLog(path("slowest.talvo"), 0x01, 5, 65535, created);
+        const QJsonArray book = convert(path("slowest.talvo"), bookOptions(10, 10, false));
+        QStringList shown = titles(book);
+        QVERIFY2(!shown.isEmpty(), "not converted");
+        QList<double> keys;
+        for (int s = 0; s < book.size(); ++s)
+            for (const QJsonValue& row : rowsOf(book, s))
+                keys << row.toArray().at(0).toDouble();
+        QCOMPARE(keys, (QList<double>{0.0, 6.5535, 13.107, 19.6605, 26.214}));
+        QCOMPARE(shown.first(), QStringLiteral("0s-10s"));
+    }
+
     void sheetLimitEndsTheConversion()
     {
         writeLog(path("limit.talvo"), 0x01, 50, 1000, created);

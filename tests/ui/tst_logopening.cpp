@@ -460,7 +460,7 @@ private slots:
         h.saveAnswers << copy;
         QVERIFY(!h.window->saveTab(0));
         QCOMPARE(h.window->statusBar()->currentMessage(),
-                 QStringLiteral("Couldn't save file it is open in the tab copy2"));
+                 QStringLiteral("Couldn't save file — it is open in the tab “copy2”."));
         QCOMPARE(h.chart(0)->swapFile->fileName(), path);
         QCOMPARE(fileBytes(copy), bytes);
 

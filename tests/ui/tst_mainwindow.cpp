@@ -9,6 +9,7 @@
 
 #include "ChartAxis.h"
 #include "ProgressDialog.h"
+#include "SettingsFile.h"
 #include "UnitFormat.h"
 
 #include <QAbstractButton>
@@ -226,6 +227,34 @@ private slots:
             QCOMPARE(control->size(), size);
         settings.remove("Status");
         settings.remove("Control");
+    }
+
+    // A hostile settings file, with numbers at the ends of int and words where switches
+    // belong: every value the program could not have written keeps its default. A dock
+    // area is never cast from such a number, and a place whose size does not fit an int
+    // never reaches the screen arithmetic (both undefined behaviour before).
+    void hostileSettingsKeepTheirDefaults()
+    {
+        QVERIFY(writeSettingsFile("[Status]\ntabified=false\ndock-area=-2147483648\n"
+                   "dock-geometry=@Rect(-2147483648 0 2147483647 100)\n"
+                   "[Control]\nfloating=true\ndock-area=2147483647\n"
+                   "dock-geometry=@Rect(-2147483648 -2147483648 2147483647 2147483647)\n"
+                   "[Options]\nnative-time=yes\n"
+                   "[Main]\nmarkers_bar=on\n"));
+        {
+            Harness h;
+            h.connectAnalyzer();
+            auto* status = h.window->findChild<QDockWidget*>("dockStatus");
+            auto* control = h.window->findChild<QDockWidget*>("dockControl");
+            QCOMPARE(h.window->dockWidgetArea(status), Qt::LeftDockWidgetArea);
+            QVERIFY(!status->isFloating());
+            QVERIFY(control->isFloating());
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(control->geometry().intersects(screen));
+            QCOMPARE(timeFormatMode, 1);
+            QVERIFY(h.window->findChild<QWidget*>("markerBar")->isHidden());
+        }
+        QVERIFY(QFile::remove(Settings::filePath()));
     }
 
     void reportDispatch()

@@ -424,11 +424,14 @@ private slots:
         QCOMPARE(bar->currentMessage(), ukrainian);
         QVERIFY2(bar->styleSheet().contains(colourRule), qPrintable(bar->styleSheet()));
 
+        // Said again once its show time (5 to 10 s) has passed on the window's clock, a
+        // message with a show time still goes, at once rather than after a new term.
+        if (expires)
+            sim::advance(10000);
         QCoreApplication::removeTranslator(&ukrainianTexts);
         h.window->retranslate(QStringLiteral("none"));
         QCOMPARE(bar->currentMessage(), english);
         QVERIFY2(bar->styleSheet().contains(colourRule), qPrintable(bar->styleSheet()));
-        // Said again, a message with a show time still goes when its time is up.
         if (expires)
             QTRY_VERIFY_WITH_TIMEOUT(bar->currentMessage().isEmpty(), 30000);
     }

@@ -279,8 +279,8 @@ Do you want to replace it?</source>
 Do you want to replace it?</translation>
     </message>
     <message>
-        <source>it is open in the tab %1</source>
-        <translation>it is open in the tab %1</translation>
+        <source>— it is open in the tab “%1”.</source>
+        <translation>— it is open in the tab “%1”.</translation>
     </message>
 </context>
 <context>

@@ -279,8 +279,8 @@ Do you want to replace it?</source>
 Замінити його?</translation>
     </message>
     <message>
-        <source>it is open in the tab %1</source>
-        <translation>він відкритий у вкладці %1</translation>
+        <source>— it is open in the tab “%1”.</source>
+        <translation>— він відкритий у вкладці «%1».</translation>
     </message>
 </context>
 <context>
