@@ -13,6 +13,17 @@ QList<int> channelListOfKind(const SwapFileHeader& header)
     return channelList(header, header.deviceKind == LogFormat::PowerSupply600);
 }
 
+QList<int> listedChannels(const SwapFileHeader& header)
+{
+    const bool secondModel = header.deviceKind == LogFormat::PowerSupply600;
+    const quint8* numbers = secondModel ? header.channelNumbers32 : header.channelNumbers;
+    const int capacity = secondModel ? int(sizeof header.channelNumbers32) : int(sizeof header.channelNumbers);
+    QList<int> channels;
+    for (int i = 0; i < qMin(int(header.channelCount), capacity); ++i)
+        channels << numbers[i];
+    return channels;
+}
+
 Layout layoutOf(const SwapFileHeader& header)
 {
     if (header.samplePeriod == 0)
@@ -20,6 +31,9 @@ Layout layoutOf(const SwapFileHeader& header)
     const qsizetype listed = channelListOfKind(header).size();
     if (header.channelCount == 0 || listed != header.channelCount)
         return Layout::ChannelsDisagree;
+    // An analyzer log is named by its mask alone; a supply log's list names its channels.
+    if (header.deviceKind != LogFormat::Analyzer && listedChannels(header) != channelListOfKind(header))
+        return Layout::ListContradicts;
     return Layout::Sound;
 }
 
@@ -30,9 +44,14 @@ bool isNewerVersion(const SwapFileHeader& header)
 
 Verdict judge(const SwapFileHeader& header)
 {
-    if (header.deviceKind > LogFormat::PowerSupply600 || layoutOf(header) != Layout::Sound)
+    if (header.deviceKind > LogFormat::PowerSupply600)
         return Verdict::NotALog;
-    return isNewerVersion(header) ? Verdict::NewerVersion : Verdict::Log;
+    const Layout layout = layoutOf(header);
+    if (layout == Layout::NoSamplePeriod || layout == Layout::ChannelsDisagree)
+        return Verdict::NotALog;
+    if (isNewerVersion(header))
+        return Verdict::NewerVersion;
+    return layout == Layout::Sound ? Verdict::Log : Verdict::WrongChannels;
 }
 
 } // namespace LogHeaderRule

@@ -24,6 +24,8 @@ int checkHeaderLayout(const SwapFileHeader& header)
         return NotALog;
     case LogHeaderRule::Verdict::NewerVersion:
         return WrongVersion;
+    case LogHeaderRule::Verdict::WrongChannels:
+        return WrongChannels;
     case LogHeaderRule::Verdict::Log:
         break;
     }

@@ -39,6 +39,17 @@ void GLWidget::setPlot(QCustomPlot* newPlot)
     plot->show();
 }
 
+quint8 GLWidget::logKind() const
+{
+    return swapFile->holdsCapture() ? swapFile->header().deviceKind : m_kind;
+}
+
+const ChannelInfo* GLWidget::channelInfo(int channel) const
+{
+    const auto it = m_channelInfos.constFind(channel);
+    return it == m_channelInfos.cend() ? nullptr : &it.value();
+}
+
 void GLWidget::updateTitle()
 {
     if (!plot)
@@ -52,7 +63,7 @@ void GLWidget::updateTitle()
     if (!swapFile->holdsCapture())
         return;
     const QString text =
-        captureTitle(swapFile->header(), swapFile->channelList(), powerMode(), swapFile->endTime());
+        captureTitle(swapFile->header(), swapFile->channelList(), showsSupplyLog(), swapFile->endTime());
     if (text.isEmpty())
         return;
     auto* item = new ChartTitleItem(plot);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ChannelInfo.h"
 #include "ChannelMaps.h"
 #include "DeviceControl.h"
 #include "LogRecord.h"
+#include "LoggerState.h"
 
 #include <qcustomplot.h>
 
@@ -29,8 +31,18 @@ public:
     void setPlot(QCustomPlot* plot);
 
     // One graph and value axis per channel of channelTable (for a supply only the listed
-    // channels), then the cursor-line graph; emits channelsAdded.
+    // channels), then the cursor-line graph; emits channelsAdded. The tab takes the kind
+    // of log the window's instrument records and keeps the descriptions of its channels.
     void addChannels(const QList<int>& selection);
+
+    // The kind of log the tab shows: its file's, once it holds a capture (recorded or
+    // opened), else that of the instrument it was made for. Its names, units, extension
+    // and readout follow it, whatever the window shows later.
+    quint8 logKind() const;
+    bool showsSupplyLog() const { return isSupplyKind(logKind()); }
+    // The description of one of the tab's channels as it was when its graph was made;
+    // null for a channel the tab has no graph of.
+    const ChannelInfo* channelInfo(int channel) const;
     void addChannel(int channel, const QColor& colour);
     void addPowerChannel(int channel, int index);
 
@@ -72,5 +84,8 @@ signals:
 
 private:
     QCPGraph* addChannelGraph(int channel, const QColor& colour);
+
+    quint8 m_kind = sessionLogKind();
+    QMap<int, ChannelInfo> m_channelInfos;
     void setUpValueAxis(QCPGraph* graph, QCPAxis* axis, const QString& label);
 };

@@ -37,6 +37,8 @@ void GLWidget::addChannels(const QList<int>& selection)
     for (const ChannelMap& map : std::as_const(channelMaps))
         map->clear();
     channelMaps.clear();
+    m_channelInfos.clear();
+    m_kind = sessionLogKind();
     if (!plot)
         return;
 
@@ -52,7 +54,7 @@ void GLWidget::addChannels(const QList<int>& selection)
     qDebug() << "GLWidget::addChannels " << count << count << selection;
     int added = 0;
     for (int channel = 0; channel < count; ++channel) {
-        if (powerMode()) {
+        if (isSupplyKind(m_kind)) {
             if (selection.contains(channel))
                 addPowerChannel(channel, added++);
         } else {
@@ -82,7 +84,8 @@ QCPGraph* GLWidget::addChannelGraph(int channel, const QColor& colour)
     const ChannelMap map(new QCPGraphDataContainer);
     channelMaps.append(map);
     graph->setData(map);
-    graph->setName(graphName(channel, ChannelInfo(quint8(channel))));
+    const ChannelInfo& info = m_channelInfos[channel] = ChannelInfo(quint8(channel));
+    graph->setName(graphName(channel, info));
     return graph;
 }
 

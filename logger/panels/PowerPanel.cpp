@@ -2,6 +2,7 @@
 #include "ui_PowerPanel.h"
 
 #include "ChannelInfo.h"
+#include "LogHeaderRule.h"
 #include "LogRecord.h"
 #include "LoggerState.h"
 #include "PowerPackets.h"
@@ -231,14 +232,8 @@ void PowerPanel::applyLogSettings(const SwapFileHeader& header)
 {
     ui->checkBoxTemperature->setChecked(header.fahrenheit == 1);
 
-    // The header may claim more channels than its list holds; only the list is read.
-    const bool secondModel = power600Model;
-    const quint8* numbers = secondModel ? header.channelNumbers32 : header.channelNumbers;
-    const int capacity = secondModel ? int(sizeof header.channelNumbers32) : int(sizeof header.channelNumbers);
-    const int count = qMin(int(header.channelCount), capacity);
-    QList<int> rows;
-    for (int i = 0; i < count; ++i)
-        rows << numbers[i];
+    // The channels the log lists, by the log's own kind.
+    const QList<int> rows = LogHeaderRule::listedChannels(header);
     {
         const QSignalBlocker blocker(ui->listWidget);
         for (int row = 0; row < ui->listWidget->count(); ++row)

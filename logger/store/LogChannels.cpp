@@ -1,19 +1,13 @@
 #include "LogChannels.h"
 
+#include "LogHeaderRule.h"
 #include "SwapFileErrors.h"
 
 QList<int> recordedChannels(const SwapFileHeader& header)
 {
     if (header.deviceKind == LogFormat::Analyzer)
         return channelsFromMask(header.channelMask, 8);
-    const bool secondModel = header.deviceKind == LogFormat::PowerSupply600;
-    const quint8* numbers = secondModel ? header.channelNumbers32 : header.channelNumbers;
-    const int capacity = secondModel ? int(sizeof header.channelNumbers32) : int(sizeof header.channelNumbers);
-    const int count = qMin(int(header.channelCount), capacity);
-    QList<int> channels;
-    for (int i = 0; i < count; ++i)
-        channels << numbers[i];
-    return channels;
+    return LogHeaderRule::listedChannels(header);
 }
 
 int channelProblem(const SwapFileHeader& header, const QList<int>& tableChannels)

@@ -49,6 +49,7 @@ int layoutProblem(const SwapFileHeader& header)
     case LogHeaderRule::Layout::NoSamplePeriod:
         return SwapFileErrors::WrongVersion;
     case LogHeaderRule::Layout::ChannelsDisagree:
+    case LogHeaderRule::Layout::ListContradicts:
         return SwapFileErrors::WrongChannels;
     case LogHeaderRule::Layout::Sound:
         break;

@@ -85,7 +85,7 @@ void SwapFile::closeFile()
 
 void SwapFile::rebuildChannelList()
 {
-    m_channelList = RecordLayout::channelList(m_header, power600Model);
+    m_channelList = LogHeaderRule::channelListOfKind(m_header);
 }
 
 bool SwapFile::create(const QString& fileName)
@@ -112,7 +112,7 @@ void SwapFile::writeHeader(const SwapFileHeader& record)
     m_header.deviceKind = deviceKindFromFlags(m_header.deviceKind);
     m_holdsCapture = true;
     rebuildChannelList();
-    if (power600Model) {
+    if (m_header.deviceKind == LogFormat::PowerSupply600) {
         std::memset(m_header.channelNumbers32, 0, sizeof m_header.channelNumbers32);
         for (int i = 0; i < m_channelList.size(); ++i)
             m_header.channelNumbers32[i] = quint8(m_channelList.at(i));

@@ -7,6 +7,7 @@
 
 #include "ChannelMaps.h"
 #include "LogRecord.h"
+#include "LoggerState.h"
 #include "SwapFileErrors.h"
 
 #include <QList>
@@ -99,6 +100,9 @@ public:
     // describe nothing recorded.
     bool holdsCapture() const { return m_holdsCapture; }
     const QList<int>& channelList() const { return m_channelList; }
+    // The header is a supply's (either model): its records fill the maps by position and
+    // its run keeps no figures per channel.
+    bool isSupplyLog() const { return isSupplyKind(m_header.deviceKind); }
     double endTime() const { return m_endTime; }
     qint64 creationTime() const { return m_creationTime; }
     qint64 recordsWritten() const { return m_recordsWritten; }

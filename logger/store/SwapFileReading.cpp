@@ -55,7 +55,7 @@ ChannelStatistics SwapFile::statisticsOfRecords()
     const qint64 recordBytes = records.recordSize();
     const int values = int(m_channelList.size());
     // A supply's run keeps no figures per channel, only its time and sample count.
-    const bool perChannel = !powerMode();
+    const bool perChannel = !isSupplyLog();
     const bool mapped = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes, [&](const char* record, qint64 count, qint64) {
             for (qint64 r = 0; r < count; ++r, record += recordBytes) {
@@ -146,7 +146,7 @@ bool SwapFile::readWindow(double centre, double width, ChannelMaps& maps)
     startReading();
     RecordFile records;
     QList<QCPGraphDataContainer*> targets;
-    if (!openRecords(records, SwapFileErrors::None) || !resolveMaps(maps, powerMode(), &targets))
+    if (!openRecords(records, SwapFileErrors::None) || !resolveMaps(maps, isSupplyLog(), &targets))
         return false;
     const RecordLayout::Stretch stretch = RecordLayout::windowStretch(centre, width, m_endTime);
     qint64 first = 0;
@@ -172,12 +172,8 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     RecordFile records;
     if (!openLog(fileName, records, SwapFileErrors::ReadFailed))
         return false;
-    if (!supplyForm && m_header.deviceKind == LogFormat::PowerSupply) {
-        powerSupplyConnected = true;
-        return loadPowerLog(fileName, seconds, maps);
-    }
-    if (!supplyForm && m_header.deviceKind == LogFormat::PowerSupply600) {
-        power600Model = true;
+    if (!supplyForm && isSupplyLog()) {
+        setSupplyFlagsFor(m_header.deviceKind);
         return loadPowerLog(fileName, seconds, maps);
     }
     QList<QCPGraphDataContainer*> targets;

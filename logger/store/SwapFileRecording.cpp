@@ -40,7 +40,7 @@ bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
         return fail(SwapFileErrors::WriteFailed);
     }
     QList<QCPGraphDataContainer*> sources;
-    if (!resolveMaps(maps, powerMode(), &sources))
+    if (!resolveMaps(maps, isSupplyLog(), &sources))
         return false;
 
     const int values = int(sources.size());

@@ -260,12 +260,16 @@ private:
     void sendSupplyReport(Packet& packet);
 
     // tabs, saving and closing
-    // The extension of the logs of the window's device mode.
-    static QString logExtension();
+    // The extension and the file dialogs' filter of the logs of a device kind.
+    static QString logExtension(quint8 kind);
+    static QString logFilter(quint8 kind);
+    // The kind of the log a tab shows (the window's own for a page that is no chart).
+    quint8 tabLogKind(int index) const;
     QString proposedSaveName(int index) const;
-    // Asks where the tab's log goes; a name without an extension gets the mode's.
-    // Empty when the user gave none.
+    // Asks where the tab's log goes; a name without an extension gets the one of the
+    // tab's log kind. Empty when the user gave none.
     QString askLogFileName(int index);
+    // The open dialog's filter in the window's device mode.
     QString saveFilter() const;
     bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* reason);
     // The index of a chart tab whose log is the file fileName, or -1.
@@ -275,6 +279,8 @@ private:
     // Tabs from first to last that hold a recording nobody saved.
     QList<QPointer<GLWidget>> unsavedCharts(int first, int last) const;
     void keepUnsavedRecording(GLWidget* chart, QStringList& kept);
+    // A fresh capture tab with the session's own channels and no file, ready for a run.
+    void addEmptyCaptureTab();
     void afterLastTabClosed();
 
     // chart interaction

@@ -91,12 +91,14 @@ void MainWindow::on_axisUnitChanged(QCPAxis* axis, int _upper, QList<double>& mT
         return;
     }
 
+    // The tab's own channels name its axes: the window may show another instrument now.
+    const auto* chart = qobject_cast<GLWidget*>(plot->parentWidget());
     if (auto* supplyAxis = qobject_cast<AxisPower*>(axis)) {
-        const ChannelInfo info(quint8(supplyAxis->channel));
-        const QString name = channelTable.contains(quint8(supplyAxis->channel))
-                                 ? QStringLiteral("#%1: %2").arg(supplyAxis->channel).arg(info.name())
-                                 : titleWithoutUnit(axis->label());
-        const QString unit = unitInScale(supplyAxis->channel, info.unit(), supplyAxis->fahrenheit);
+        const ChannelInfo* info = chart ? chart->channelInfo(supplyAxis->channel) : nullptr;
+        if (!info)
+            return;
+        const QString name = QStringLiteral("#%1: %2").arg(supplyAxis->channel).arg(info->name());
+        const QString unit = unitInScale(supplyAxis->channel, info->unit(), supplyAxis->fahrenheit);
         setValueAxisTitle(axis, supplyAxisTitle(name, unit, _upper));
         return;
     }
@@ -106,8 +108,8 @@ void MainWindow::on_axisUnitChanged(QCPAxis* axis, int _upper, QList<double>& mT
         return;
     // A log opened without the analyzer keeps the channel's name from its title.
     QString name;
-    if (channelTable.contains(quint8(channel))) {
-        name = ChannelInfo(quint8(channel)).name();
+    if (const ChannelInfo* info = chart ? chart->channelInfo(channel) : nullptr) {
+        name = info->name();
     } else {
         name = titleWithoutUnit(axis->label());
         name.remove(QRegularExpression(QStringLiteral("^#\\d+: ")));

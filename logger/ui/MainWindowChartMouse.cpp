@@ -75,7 +75,7 @@ void MainWindow::on_mouseMove(QMouseEvent* event)
     }
     const QString timeText = snapped < 0 ? QStringLiteral("--") : formatTime(snapped, true, m_timePrecision);
 
-    if (powerMode()) {
+    if (chart->showsSupplyLog()) {
         showSupplyReadout(chart, values, snapped < 0 ? QString() : timeText);
     } else {
         m_valueLabel->setText(valueText(analyzerValueText(0, values, true), analyzerValueText(1, values, false),
@@ -114,7 +114,8 @@ void MainWindow::showSupplyReadout(GLWidget* chart, const QList<double>& values,
     // The log's channel list may name more channels than the chart has maps for.
     for (int i = 0; i < channels.size() && i < values.size(); ++i) {
         const int number = channels[i];
-        const ChannelInfo info{quint8(number)};
+        const ChannelInfo* own = chart->channelInfo(number);
+        const ChannelInfo info = own ? *own : ChannelInfo(quint8(number));
         const QString value = QString::number(values[i], 'f', info.precision);
         const QString colour = fontColor.arg(chartColor(number).name());
         const QString unit = unitInScale(number, supplyUnit(info), fahrenheit);

@@ -99,6 +99,7 @@ void MainWindow::setupAnalyzer()
     m_dockStatus->setVisible(m_actionShowStatus->isChecked());
     restoreFloatingDockSizes();
     m_banner->stop();
+    resetValueLabel();
     m_valueLabel->show();
     m_popUp->show();
     m_controlPanel->setEnabled(true);

@@ -17,6 +17,7 @@
 #include "LoggerState.h"
 #include "MessageBoxes.h"
 #include "PowerPanel.h"
+#include "RecordLayout.h"
 #include "Settings.h"
 #include "SwapFile.h"
 
@@ -57,10 +58,9 @@ public:
             }
             return;
         }
-        if (kind == LogFormat::PowerSupply)
-            powerSupplyConnected = true;
-        else
-            power600Model = true;
+        // A supply log is read as its own model's, never with the other model's flag
+        // still set from a log opened before.
+        setSupplyFlagsFor(kind);
         // The description alone: the panel of a connected supply keeps its channel list
         // until the window switches to the log.
         loadPowerDescription();
@@ -135,9 +135,9 @@ void MainWindow::loadLog(const QString& path)
         alertBox(this, tr("Open file"), tr("The file is corrupted or in the wrong format"));
         return;
     }
-    const int problem = header.version > LogFormat::currentVersion
-        ? int(SwapFileErrors::WrongVersion)
-        : channelProblem(header, tableChannelsFor(header.deviceKind));
+    int problem = RecordLayout::headerProblem(header);
+    if (problem == SwapFileErrors::None)
+        problem = channelProblem(header, tableChannelsFor(header.deviceKind));
     if (problem != SwapFileErrors::None) {
         alertBox(this, tr("Open file"), swapFileErrorText(problem));
         return;
@@ -209,6 +209,8 @@ void MainWindow::loadLog(const QString& path)
         on_plottableDoubleClick(nullptr, 0, nullptr);
         ui->reportBar->updateReport(chart, true);
         fillCalculator();
+        // The readout names the log's channels from the start, whatever the window shows.
+        resetValueLabel();
         setToolBarEnabled(true, true);
         // The figures above come from the records themselves; the user learns why.
         if (chart->swapFile->isCutOff())
@@ -246,6 +248,10 @@ void MainWindow::loadLog(const QString& path)
         } else {
             drop();
         }
+    } else {
+        // The only tab stays, but empty: the failed log's graphs and file go with it.
+        removeTab(ui->tabWidget->indexOf(chart));
+        addEmptyCaptureTab();
     }
     // A cancel was the user's own doing; a failure says why, as a refused header does.
     if (!cancelled)

@@ -138,7 +138,7 @@ void MainWindow::centreKeyAxis(double centre, double width)
 // re-range, which repaints; supply charts have no such axis and repaint here.
 void MainWindow::refitAndRepaint(GLWidget* chart)
 {
-    if (powerMode())
+    if (chart->showsSupplyLog())
         chart->repaint();
     else
         reRangeAxis(true);
@@ -174,9 +174,12 @@ void MainWindow::on_showAll()
 void MainWindow::on_rangeChanged(const QCPRange& newRange, const QCPRange& oldRange, QCPAxis* axis)
 {
     // Supply axes keep the titles of their own units, whichever supply the log is from.
-    if (!axis || powerMode())
+    if (!axis)
         return;
     QCustomPlot* plot = axis->parentPlot();
+    const auto* owner = plot ? qobject_cast<GLWidget*>(plot->parentWidget()) : nullptr;
+    if (owner && owner->showsSupplyLog())
+        return;
     if (qobject_cast<Axis*>(axis)) {
         const QString title = titleBeforeUnit(axis) + QStringLiteral(", ") + currentUnit(int(newRange.upper + 1));
         axis->setLabel(title);

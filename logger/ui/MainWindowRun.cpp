@@ -108,9 +108,11 @@ QString MainWindow::valueText(const QString& v0, const QString& v1, const QStrin
 
 void MainWindow::resetValueLabel()
 {
-    // A supply's readout names its own channels once the pointer is over them; until then
-    // only the time, never the analyzer's three channels.
-    if (powerMode()) {
+    // A supply log's readout names its own channels once the pointer is over them; until
+    // then only the time, never the analyzer's three channels. The current tab decides;
+    // without one, the window's instrument.
+    const GLWidget* chart = currentChart();
+    if (chart ? chart->showsSupplyLog() : powerMode()) {
         m_valueLabel->setText(supplyReadoutHead() + QStringLiteral("--"));
         return;
     }

@@ -79,6 +79,7 @@ void MainWindow::setupPowerSupply()
     ui->navigationBar->hide();
     setToolBarEnabled(true, false);
     createDefaultsPower();
+    resetValueLabel();
     // A supply still logging from an earlier session would flood the link.
     sendSupplyText(PowerCommand::Stop);
 }

@@ -51,13 +51,18 @@ void MainWindow::removeTab(int index)
     delete page;
 }
 
-void MainWindow::afterLastTabClosed()
+void MainWindow::addEmptyCaptureTab()
 {
     addCaptureTab();
     if (GLWidget* chart = currentChart())
         chart->addChannels({});
     m_newTab = true;
     resetValueLabel();
+}
+
+void MainWindow::afterLastTabClosed()
+{
+    addEmptyCaptureTab();
     m_popUp->setPopupText(QString());
     m_popUp->show();
 }

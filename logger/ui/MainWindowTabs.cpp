@@ -134,33 +134,45 @@ void MainWindow::on_currentTabChanged(int index)
 
 QString MainWindow::saveFilter() const
 {
-    return powerMode() ? QStringLiteral("Hollowcrest Power (*.vendrake )") : QStringLiteral("TALVO (*.talvo )");
+    return logFilter(sessionLogKind());
 }
 
-QString MainWindow::logExtension()
+QString MainWindow::logFilter(quint8 kind)
 {
-    return powerMode() ? QStringLiteral(".vendrake") : QStringLiteral(".talvo");
+    return isSupplyKind(kind) ? QStringLiteral("Hollowcrest Power (*.vendrake )") : QStringLiteral("TALVO (*.talvo )");
+}
+
+QString MainWindow::logExtension(quint8 kind)
+{
+    return isSupplyKind(kind) ? QStringLiteral(".vendrake") : QStringLiteral(".talvo");
+}
+
+quint8 MainWindow::tabLogKind(int index) const
+{
+    const auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(index));
+    return chart ? chart->logKind() : sessionLogKind();
 }
 
 QString MainWindow::proposedSaveName(int index) const
 {
     QString name = ui->tabWidget->tabText(index);
     name.remove(QLatin1Char('*'));
-    name += logExtension();
+    name += logExtension(tabLogKind(index));
     const QString folder = Settings().value(QStringLiteral("Main/save-path"), Settings::folder()).toString();
     return QDir(folder).absoluteFilePath(name);
 }
 
 QString MainWindow::askLogFileName(int index)
 {
-    QString fileName = askSaveFileName(this, QStringLiteral("Save file"), proposedSaveName(index), saveFilter());
+    QString fileName = askSaveFileName(this, QStringLiteral("Save file"), proposedSaveName(index),
+                                       logFilter(tabLogKind(index)));
     // A log without its extension would be hidden by the open dialog's filter.
     if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
         return fileName;
     // "name." has no extension either; its dot is the extension's own.
     while (fileName.endsWith(QLatin1Char('.')))
         fileName.chop(1);
-    fileName += logExtension();
+    fileName += logExtension(tabLogKind(index));
     // The dialog asked about replacing the name typed, not about this one.
     if (QFileInfo::exists(fileName)
         && warningBox(this, tr("Save"),

@@ -390,10 +390,10 @@ void MainWindow::on_timeFormatChanged()
     if (!plot)
         return;
     plot->xAxis->setLabel(timeFormatMode == 2 ? tr("Time") : tr("Time, sec"));
-    if (powerMode())
+    GLWidget* chart = currentChart();
+    if (!chart || chart->showsSupplyLog())
         return;
-    if (GLWidget* chart = currentChart())
-        chart->updateTitle();
+    chart->updateTitle();
     plot->replot(QCustomPlot::rpQueuedRefresh);
     // The strip's time axis reads in the same format as the chart's.
     ui->navigationBar->replot();

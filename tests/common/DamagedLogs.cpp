@@ -138,7 +138,7 @@ void addRows()
     supply.channelCount = 1;
     supply.channelMask = 0x01;
     supply.samplePeriod = period1kHz;
-    supply.channelNumbers[0] = 200;
+    supply.channelNumbers[0] = 0;
     const QByteArray supplyLog = encodeHeaderBlock(supply, creation)
         + records(keys(50), 1, [](qint64 i, int) { return 12.0 + 0.01 * double(i); })
         + block(freshStatistics());

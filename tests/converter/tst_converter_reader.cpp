@@ -88,6 +88,21 @@ private slots:
         mismatch.channelCount = 2;
         QTest::newRow("count does not match mask") << logBytes(mismatch, created, records(5, 10, 2)) << false
                                                    << int(NotALog) << 0.0 << qint64(0) << QList<int>{};
+        // The logger names a supply log's values by its list: one that contradicts the
+        // mask is refused, so that the two programs never name the values differently.
+        SwapFileHeader listedApart = header(0x03, 10);
+        listedApart.deviceKind = LogFormat::PowerSupply;
+        listedApart.channelNumbers[0] = 4;
+        listedApart.channelNumbers[1] = 5;
+        QTest::newRow("supply log listing channels its mask does not hold")
+            << logBytes(listedApart, created, records(5, 10, 2)) << false << int(WrongChannels) << 0.0 << qint64(0)
+            << QList<int>{};
+        SwapFileHeader listed600Apart = header600(0x03);
+        listed600Apart.channelNumbers32[0] = 1;
+        listed600Apart.channelNumbers32[1] = 2;
+        QTest::newRow("second-model log listing channels its mask does not hold")
+            << logBytes(listed600Apart, created, records(5, 10, 2)) << false << int(WrongChannels) << 0.0
+            << qint64(0) << QList<int>{};
         QTest::newRow("four channels") << logBytes(header(0x0F, 10), created, records(5, 10, 4)) << false
                                        << int(WrongChannels) << 0.0 << qint64(0) << QList<int>{};
         QTest::newRow("no channel") << logBytes(header(0x00, 10), created, records(5, 10, 0)) << false

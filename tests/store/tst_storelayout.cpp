@@ -232,6 +232,9 @@ private slots:
             h.deviceKind = LogFormat::PowerSupply600;
             h.channelMask = 0x01;             // ignored for this kind
             h.channelMask32 = 0x80000003u;    // channels 0, 1, 31
+            h.channelNumbers32[0] = 0;
+            h.channelNumbers32[1] = 1;
+            h.channelNumbers32[2] = 31;
             break;
         }
         QTEST(RecordLayout::headerProblem(h), "code");

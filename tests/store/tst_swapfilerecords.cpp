@@ -145,6 +145,8 @@ private slots:
         if (kind == LogFormat::PowerSupply600) {
             plan.header.channelMask = 0x01;
             plan.header.channelMask32 = 0x05;
+            plan.header.channelNumbers32[0] = 0;
+            plan.header.channelNumbers32[1] = 2;
         }
         plan.keys = evenKeys(160, period8Hz, 1.0);
         const QString path = writeLog(m_dir.filePath("first.log"), plan);

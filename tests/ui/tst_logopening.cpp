@@ -1,14 +1,18 @@
 #include "MainWindowHarness.h"
 
 #include "ChartAxis.h"
+#include "DeviceDescriptions.h"
 #include "NavigationBar.h"
 #include "ProgressDialog.h"
 #include "ReportBar.h"
 #include "UnitFormat.h"
 
 #include <QDockWidget>
+#include <QJsonArray>
 #include <QListWidget>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 // Opening files in the main window with the simulated instruments: a log cut off before
 // its end, files that cannot be shown, and what the navigation strip shows for a log, for
@@ -108,6 +112,47 @@ private:
         QMouseEvent event(QEvent::MouseButtonRelease, at, plot->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
         emit plot->axisClick(plot->xAxis, QCPAxis::spAxis, &event);
+    }
+
+    // "#n: name" of every channel of a log of `kind`, in record order, from the kind's own
+    // description.
+    static QStringList namesOf(quint8 kind)
+    {
+        const QJsonObject description = kind == LogFormat::Analyzer
+            ? analyzerDescription()
+            : powerDescription(kind == LogFormat::PowerSupply600);
+        const QList<int> channels = kind == LogFormat::Analyzer ? QList<int>{0, 1, 2} : QList<int>{0, 1};
+        QStringList names;
+        for (int channel : channels) {
+            for (const QJsonValue& row : description.value(QStringLiteral("Channels")).toArray()) {
+                if (row.toObject().value(QStringLiteral("channel")).toInt() == channel)
+                    names << QStringLiteral("#%1: %2").arg(channel).arg(
+                        row.toObject().value(QStringLiteral("info")).toString().section(QLatin1Char(','), 1, 1));
+            }
+        }
+        return names;
+    }
+
+    // The names of the chart's channel graphs (the cursor line's last graph left out).
+    static QStringList graphNames(GLWidget* chart)
+    {
+        QStringList names;
+        for (int i = 0; i < chart->plot->graphCount() - 1; ++i)
+            names << chart->plot->graph(i)->name();
+        return names;
+    }
+
+    // Whether every graph name begins with the expected channel name: the value axes may
+    // add their unit behind it.
+    static bool namedAs(const QStringList& names, const QStringList& expected)
+    {
+        if (names.size() != expected.size())
+            return false;
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i] != expected[i] && !names[i].startsWith(expected[i] + QStringLiteral(",")))
+                return false;
+        }
+        return true;
     }
 
 private slots:
@@ -228,6 +273,12 @@ private slots:
                logBytes(headerOf(LogFormat::PowerSupply600, 0x00100001, {0, 20}), 50), wrongChannels);
         refuse("second-model log listing a channel twice",
                logBytes(headerOf(LogFormat::PowerSupply600, 0x03, {0, 0}), 50), wrongChannels);
+        // The converter reads a supply log's values as the channels of its mask: a list
+        // that names others would show them as channels they were not taken from.
+        refuse("supply log listing channels its mask does not hold",
+               logBytes(headerOf(LogFormat::PowerSupply, 0x03, {4, 5}), 50), wrongChannels);
+        refuse("second-model log listing channels its mask does not hold",
+               logBytes(headerOf(LogFormat::PowerSupply600, 0x03, {1, 2}), 50), wrongChannels);
         refuse("analyzer log of channel 4", logBytes(headerOf(LogFormat::Analyzer, 0x11, {0, 4}), 50),
                wrongChannels);
 
@@ -506,6 +557,188 @@ private slots:
         h.window->on_timeFormatChanged();
         QVERIFY2(labels.join(' ').contains(':'), qPrintable(labels.join(' ')));
         timeFormatMode = 1;
+    }
+
+    // Logs of the three kinds opened one after the other, whatever instrument is attached:
+    // each tab names its channels, proposes its extension and filter and shows its readout
+    // as the kind its header names, and every log opens again afterwards.
+    void eachLogKeepsItsOwnKind_data()
+    {
+        QTest::addColumn<int>("attached");
+        QTest::addColumn<QList<int>>("order");
+        const QList<std::pair<const char*, int>> devices{{"no device", -1},
+                                                         {"analyzer", int(sim::Kind::Analyzer)},
+                                                         {"Duriz 500", int(sim::Kind::Supply)},
+                                                         {"Vuviv 600", int(sim::Kind::Supply600)}};
+        QList<int> order{0, 1, 2};
+        do {
+            for (const auto& [name, device] : devices)
+                QTest::addRow("%s, kinds %d %d %d", name, order[0], order[1], order[2]) << device << order;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    void eachLogKeepsItsOwnKind()
+    {
+        QFETCH(int, attached);
+        QFETCH(QList<int>, order);
+        Harness h;
+        if (attached < 0)
+            h.build();
+        else
+            h.plugIn(sim::Kind(attached));
+        // Sound logs of one second at 1 kHz: the analyzer's three channels, a supply's
+        // channels 0 and 1.
+        const QString paths[3] = {
+            writeBytes(tempPath(QStringLiteral("kind0.talvo")),
+                       logBytes(headerOf(LogFormat::Analyzer, 0x07, {0, 1, 2}), 1000)),
+            writeBytes(tempPath(QStringLiteral("kind1.vendrake")),
+                       logBytes(headerOf(LogFormat::PowerSupply, 0x03, {0, 1}), 1000)),
+            writeBytes(tempPath(QStringLiteral("kind2.vendrake")),
+                       logBytes(headerOf(LogFormat::PowerSupply600, 0x03, {0, 1}), 1000))};
+        for (const QString& path : paths)
+            QVERIFY(!path.isEmpty());
+
+        QList<std::pair<QPointer<GLWidget>, int>> opened;
+        // Every log twice: opened after each of the others, and opened again.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int kind : std::as_const(order)) {
+                const QString step = QStringLiteral("pass %1, kind %2").arg(pass).arg(kind);
+                h.boxes.clear();
+                h.window->loadLog(paths[kind]);
+                QVERIFY2(h.boxes.isEmpty(), qPrintable(step + ": " + h.boxes.join(QLatin1Char('|'))));
+                GLWidget* chart = h.window->currentChart();
+                QVERIFY(chart);
+                QCOMPARE(h.window->tabWidget()->tabText(h.window->tabWidget()->currentIndex()),
+                         QFileInfo(paths[kind]).completeBaseName());
+                QCOMPARE(chart->channelMaps.size(), kind == LogFormat::Analyzer ? qsizetype(3) : qsizetype(2));
+                // A supply log switches the window to its own model, and only to it.
+                if (kind != LogFormat::Analyzer) {
+                    QCOMPARE(powerSupplyConnected, kind == LogFormat::PowerSupply);
+                    QCOMPARE(power600Model, kind == LogFormat::PowerSupply600);
+                }
+                opened.append({chart, kind});
+
+                // The save dialog proposes the log's own extension under its own filter.
+                const bool supply = kind != LogFormat::Analyzer;
+                h.dialogs.clear();
+                QVERIFY(!h.window->saveTab(h.window->tabWidget()->currentIndex()));
+                QCOMPARE(h.dialogs.size(), 1);
+                QCOMPARE(h.dialogs.first().filter, supply ? QStringLiteral("Hollowcrest Power (*.vendrake )")
+                                                          : QStringLiteral("TALVO (*.talvo )"));
+                QVERIFY2(h.dialogs.first().dir.endsWith(supply ? QStringLiteral(".vendrake")
+                                                               : QStringLiteral(".talvo")),
+                         qPrintable(step + ": " + h.dialogs.first().dir));
+
+                // Every tab keeps its own names, also after the window switched and the
+                // value axes retitled themselves.
+                for (const auto& [tab, tabKind] : std::as_const(opened)) {
+                    if (!tab)
+                        continue;
+                    h.window->tabWidget()->setCurrentWidget(tab);
+                    tab->plot->replot();
+                    QVERIFY2(namedAs(graphNames(tab), namesOf(quint8(tabKind))),
+                             qPrintable(step + QStringLiteral(", tab of kind %1: ").arg(tabKind)
+                                        + graphNames(tab).join(QLatin1Char('|'))));
+                    // The readout names the tab's channels from the start.
+                    QLabel* readout = h.readoutLabel();
+                    QVERIFY(readout);
+                    QCOMPARE(readout->text().contains(QStringLiteral("#0: --")), tabKind == LogFormat::Analyzer);
+                }
+            }
+        }
+    }
+
+    // A failed open in a window whose only tab is the one it made leaves that tab empty:
+    // the session's own channels and no file, ready for the next run; the log stays where
+    // it was.
+    void failedOpenOfTheOnlyTabLeavesItEmpty_data()
+    {
+        QTest::addColumn<bool>("supplySession");
+        QTest::addColumn<int>("kind");
+        for (const bool supplySession : {false, true}) {
+            for (int kind = 0; kind < 3; ++kind)
+                QTest::addRow("%s session, log of kind %d", supplySession ? "supply" : "analyzer", kind)
+                    << supplySession << kind;
+        }
+    }
+    void failedOpenOfTheOnlyTabLeavesItEmpty()
+    {
+        QFETCH(bool, supplySession);
+        QFETCH(int, kind);
+        Harness h;
+        if (supplySession)
+            h.connectSupply();
+        else
+            h.connectAnalyzer();
+        h.window->closeAllTabs();
+        QCOMPARE(h.window->tabWidget()->count(), 0);
+        const QList<int> numbers = kind == LogFormat::Analyzer ? QList<int>{0, 1, 2} : QList<int>{0, 1};
+        const QString path = writeBytes(tempPath(QStringLiteral("only.talvo")),
+                                        logBytes(headerOf(quint8(kind), kind ? 0x03 : 0x07, numbers), 2000));
+        QVERIFY(!path.isEmpty());
+        // The file is emptied once its load has begun.
+        bool emptied = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<ProgressDialog*>(widget);
+                if (dialog && dialog->isVisible() && !emptied)
+                    emptied = !writeBytes(path, QByteArray()).isEmpty();
+            }
+        });
+        watcher.start(0);
+        h.window->loadLog(path);
+        watcher.stop();
+        QVERIFY(emptied);
+        QCOMPARE(h.boxes, QStringList{QStringLiteral("File mapping error")});
+        QCOMPARE(h.window->tabWidget()->count(), 1);
+        GLWidget* chart = h.chart(0);
+        QVERIFY(chart->swapFile->fileName().isEmpty());
+        QVERIFY(!chart->swapFile->holdsCapture());
+        QCOMPARE(chart->showsSupplyLog(), supplySession);
+        QCOMPARE(chart->channelMaps.size(), qsizetype(supplySession ? 0 : 3));
+        QCOMPARE(powerSupplyConnected, supplySession);
+        QVERIFY(!power600Model);
+        QVERIFY(QFile::exists(path));
+        if (!supplySession) {
+            // The next run takes the empty tab.
+            h.start(3);
+            QCOMPARE(h.window->runningChart(), chart);
+            h.pump(100);
+            h.window->on_stopButton();
+            QVERIFY(!chart->isEmpty());
+        }
+    }
+
+    // In supply mode the pointer readout names no analyzer channel from the start: after a
+    // supply's first connection, and after a supply log opened with no instrument.
+    void supplyReadoutFromTheStart_data()
+    {
+        QTest::addColumn<int>("attached");
+        QTest::addColumn<int>("kind"); // of the log opened; -1: none
+        QTest::newRow("Duriz 500 connected") << int(sim::Kind::Supply) << -1;
+        QTest::newRow("Vuviv 600 connected") << int(sim::Kind::Supply600) << -1;
+        QTest::newRow("supply log, no instrument") << -1 << int(LogFormat::PowerSupply);
+        QTest::newRow("second-model log, no instrument") << -1 << int(LogFormat::PowerSupply600);
+    }
+    void supplyReadoutFromTheStart()
+    {
+        QFETCH(int, attached);
+        QFETCH(int, kind);
+        Harness h;
+        if (attached >= 0)
+            h.plugIn(sim::Kind(attached));
+        else
+            h.build();
+        if (kind >= 0) {
+            const QString path = writeBytes(tempPath(QStringLiteral("readout.vendrake")),
+                                            logBytes(headerOf(quint8(kind), 0x03, {0, 1}), 100));
+            h.window->loadLog(path);
+            QVERIFY(h.boxes.isEmpty());
+        }
+        QVERIFY(powerMode());
+        QLabel* readout = h.readoutLabel();
+        QVERIFY(readout);
+        QVERIFY2(!readout->text().contains(QStringLiteral("#0: --")), qPrintable(readout->text()));
     }
 };
 
