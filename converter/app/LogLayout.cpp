@@ -31,6 +31,10 @@ int checkHeaderLayout(const SwapFileHeader& header)
     }
     if (!isKnownVersion(header))
         return WrongVersion;
+    // The converter takes the analyzer's logs: a supply's channels are volts, amperes,
+    // degrees and hertz, which the analyzer's column heads (µA, mV) would misname.
+    if (header.deviceKind != LogFormat::Analyzer)
+        return SupplyLog;
     // The rule above has matched channelCount with the channel list of the log's kind.
     if (header.channelCount > maxConvertedChannels)
         return WrongChannels;

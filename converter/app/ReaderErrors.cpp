@@ -20,6 +20,13 @@ QString readerErrorText(int code)
     case WrongSamplePeriod: text = QT_TRANSLATE_NOOP("MainWindow", "Wrong sample period"); break;
     case TooManyRows: text = QT_TRANSLATE_NOOP("MainWindow", "Too many rows for one sheet"); break;
     case NotALog: text = QT_TRANSLATE_NOOP("MainWindow", "The file is corrupted or in the wrong format"); break;
+    case StartBeforeLog: text = QT_TRANSLATE_NOOP("MainWindow", "The range starts before the log"); break;
+    case StartAfterLastSample:
+        text = QT_TRANSLATE_NOOP("MainWindow", "The range starts after the log's last sample");
+        break;
+    case SupplyLog:
+        text = QT_TRANSLATE_NOOP("MainWindow", "A power supply log: only analyzer logs are converted");
+        break;
     default: text = QT_TRANSLATE_NOOP("MainWindow", "Internal file error"); break;
     }
     return QCoreApplication::translate("MainWindow", text);

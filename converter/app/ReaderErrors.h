@@ -18,6 +18,9 @@ enum ReaderError : int {
     WrongSamplePeriod = 12,
     TooManyRows = 13,
     NotALog = 14, // no header of a log: a foreign or corrupted file, or an empty one
+    StartBeforeLog = 15,       // the range to convert starts before second 0
+    StartAfterLastSample = 16, // the range to convert starts after the log's last sample
+    SupplyLog = 17,            // a power supply's log: the converter takes analyzer logs
 };
 
 // The translated message for a code; 0 gives an empty text, unknown codes a generic one.

@@ -107,19 +107,18 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         return fail(CantOpenFile);
     if (!readHeader())
         return false;
-    // A cut-off log without a single whole record has nothing to convert: an empty table
-    // would pass for a success.
-    const LogExtent::Records found = findRecords();
-    if (found.cutOff && found.count == 0)
-        return fail(MappingFailed);
-    const qint64 records = found.count;
+    // A log without a single whole record (cut off or not) converts to an empty table,
+    // as a sound recording of no samples does; the window says it was cut off.
+    const qint64 records = findRecords().count;
     m_endTime = 0;
     if (records > 0 && !readRecordKey(m_file, m_layout, records - 1, m_endTime))
         return fail(MappingFailed);
-    // A range that starts before the log or after its last record lies outside the
-    // records: there is nothing to map.
-    if (options.startSec < 0 || double(options.startSec) > m_endTime)
-        return fail(MappingFailed);
+    // A range that starts before the log or after its last sample holds none of the
+    // samples asked for: refused, so that an empty output never passes for them.
+    if (options.startSec < 0)
+        return fail(StartBeforeLog);
+    if (records > 0 && double(options.startSec) > m_endTime)
+        return fail(StartAfterLastSample);
     const KeyReader keyAt = [this](qint64 index, double& key) {
         return readRecordKey(m_file, m_layout, index, key);
     };

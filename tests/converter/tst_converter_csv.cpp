@@ -1,3 +1,4 @@
+#include "Book.h"
 #include "DamagedLogs.h"
 #include "ReaderErrors.h"
 #include "RowText.h"
@@ -208,22 +209,42 @@ private slots:
         QCOMPARE(errors.size(), 0);
     }
 
-    // A log of the second supply model names its columns after the channels of its
-    // 32-bit mask, and each value stands under its channel.
-    void secondSupplyModelLog()
+    // The converter takes the analyzer's logs only: a supply's log (of either model, in
+    // volts, amperes and degrees) is refused in words, never headed in µA and mV.
+    void supplyLogsAreRefused_data()
     {
-        const QString log = path(QStringLiteral("supply600.talvo"));
-        QVERIFY(writeFile(log, logBytes(header600(1u << 3 | 1u << 17), created, records(3, 10, 2))));
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("xlsx");
+        SwapFileHeader first = header(0x03, 10);
+        first.deviceKind = LogFormat::PowerSupply;
+        first.fahrenheit = 1;
+        const QByteArray firstModel = logBytes(first, created, records(3, 10, 2));
+        const QByteArray secondModel = logBytes(header600(1u << 3 | 1u << 17), created, records(3, 10, 2));
+        QTest::newRow("first model, csv") << firstModel << false;
+        QTest::newRow("first model, xlsx") << firstModel << true;
+        QTest::newRow("second model, csv") << secondModel << false;
+        QTest::newRow("second model, xlsx") << secondModel << true;
+    }
+    void supplyLogsAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, xlsx);
+        const QString log = path(QStringLiteral("supply.vendrake"));
+        QVERIFY(writeFile(log, bytes));
         SwapFile reader;
         QSignalSpy errors(&reader, &SwapFile::swapFileError);
+        QVERIFY(!reader.open(log).valid);
+        ConvertOptions options = csvOptions(true, true);
+        options.addCellNames = true;
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        QVERIFY(reader.toCsv(log, csvOptions(true, true), &out));
-        QCOMPARE(QString::fromUtf8(out.data()), QStringLiteral("Time:sec, #3:mV, #17:mV\n"
-                                                               "0.0000, 0.2500, 1.2500\n"
-                                                               "0.0010, 0.2600, 1.2600\n"
-                                                               "0.0020, 0.2700, 1.2700\n"));
-        QCOMPARE(errors.size(), 0);
+        Book book;
+        QVERIFY(xlsx ? !reader.toXlsx(log, options, book.workbook()) : !reader.toCsv(log, options, &out));
+        QCOMPARE(errors.size(), 2);
+        for (const QList<QVariant>& error : errors)
+            QCOMPARE(error.first().toInt(), int(SupplyLog));
+        QCOMPARE(readerErrorText(SupplyLog), QStringLiteral("A power supply log: only analyzer logs are converted"));
+        QVERIFY(out.data().isEmpty());
     }
 
     // A log cut off anywhere converts every whole record it holds, never fewer: the last
@@ -274,12 +295,14 @@ private slots:
         QCOMPARE(out.data(), expected);
     }
 
-    // Every file of the damaged-log table converts exactly the samples it holds: no zero
-    // fill and no byte of an end block becomes a row, and no sample is lost.
+    // Every analyzer file of the damaged-log table converts exactly the samples it holds:
+    // no zero fill and no byte of an end block becomes a row, and no sample is lost; one
+    // of no sample converts to an empty table. A supply's log is refused whole.
     void damagedLogsConvertTheirSamples_data() { DamagedLogs::addRows(); }
     void damagedLogsConvertTheirSamples()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(quint8, kind);
         QFETCH(qint64, records);
         QFETCH(double, lastKey);
         QFETCH(bool, cutOff);
@@ -287,7 +310,14 @@ private slots:
         QVERIFY(writeFile(name, bytes));
 
         SwapFile reader;
+        QSignalSpy errors(&reader, &SwapFile::swapFileError);
         const LogSummary summary = reader.open(name);
+        if (kind != LogFormat::Analyzer) {
+            QVERIFY(!summary.valid);
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first().first().toInt(), int(SupplyLog));
+            return;
+        }
         QVERIFY(summary.valid);
         // What the window tells the user of the log.
         QCOMPARE(summary.cutOff, cutOff);
@@ -299,11 +329,11 @@ private slots:
         const bool converted = reader.toCsv(name, csvOptions(true, false), &out);
         QList<QByteArray> rows = out.data().split('\n');
         rows.removeAll(QByteArray());
+        QVERIFY(converted);
+        QCOMPARE(errors.size(), 0);
         QCOMPARE(rows.size(), records);
-        if (records > 0) {
-            QVERIFY(converted);
+        if (records > 0)
             QVERIFY2(rows.constLast().startsWith(QByteArray::number(lastKey, 'f', 4) + ','), rows.constLast());
-        }
     }
 
     // A slow custom rate, a sample each 3.3 to 6.6 s, is written as an unsigned period of
@@ -365,12 +395,49 @@ private slots:
         QCOMPARE(lines.at(19), QByteArray("5.9000, 59.2500"));
     }
 
+    // A log of no sample, sound or cut off anywhere in its end block, converts to an empty
+    // table as its header alone, whatever the start: no range of it can miss a sample.
+    void logsOfNoSampleConvertToAnEmptyTable_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<bool>("cutOff");
+        QTest::newRow("sound") << 632 << qint64(0) << false;
+        QTest::newRow("sound, start 5") << 632 << qint64(5) << false;
+        QTest::newRow("header block only") << 512 << qint64(0) << true;
+        QTest::newRow("one byte of the end block") << 513 << qint64(0) << true;
+        QTest::newRow("end block cut where a record would end") << 544 << qint64(0) << true;
+        QTest::newRow("end block cut short") << 600 << qint64(0) << true;
+        QTest::newRow("end block cut short, start 5") << 600 << qint64(5) << true;
+        QTest::newRow("one byte short") << 631 << qint64(0) << true;
+    }
+    void logsOfNoSampleConvertToAnEmptyTable()
+    {
+        QFETCH(int, size);
+        QFETCH(qint64, start);
+        QFETCH(bool, cutOff);
+        const QString log = path(QStringLiteral("empty.talvo"));
+        QVERIFY(writeFile(log, logBytes(header(0x07, 10), created, {}).left(size)));
+        SwapFile reader;
+        QSignalSpy errors(&reader, &SwapFile::swapFileError);
+        const LogSummary summary = reader.open(log);
+        QVERIFY(summary.valid);
+        QCOMPARE(summary.recordCount, qint64(0));
+        QCOMPARE(summary.cutOff, cutOff);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(reader.toCsv(log, csvOptions(true, true, ',', start), &out));
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(QString::fromUtf8(out.data()), QStringLiteral("Time:sec, #0:%1A, #1:mV, #2:mV\n").arg(mu));
+    }
+
     void refusedRanges_data()
     {
         QTest::addColumn<qint64>("start");
         QTest::addColumn<int>("code");
-        QTest::newRow("negative start") << qint64(-1) << int(MappingFailed);
-        QTest::newRow("start after the last record") << qint64(3) << int(MappingFailed);
+        // Refused in words: the file itself maps fine.
+        QTest::newRow("negative start") << qint64(-1) << int(StartBeforeLog);
+        QTest::newRow("start after the last record") << qint64(3) << int(StartAfterLastSample);
     }
     void refusedRanges()
     {

@@ -41,6 +41,15 @@ QByteArray plainText()
     return text;
 }
 
+// A log of the first supply model: output voltage and current, temperatures in °F.
+QByteArray supplyLog()
+{
+    SwapFileHeader h = header(0x03, 10);
+    h.deviceKind = LogFormat::PowerSupply;
+    h.fahrenheit = 1;
+    return logBytes(h, created, records(30, 10, 2));
+}
+
 QByteArray readAll(const QString& name)
 {
     QFile file(name);
@@ -404,6 +413,9 @@ private slots:
         QTest::newRow("too short") << "short" << false << notALog;
         QTest::newRow("too short, xlsx") << "short" << true << notALog;
         QTest::newRow("plain text, xlsx") << "text" << true << notALog;
+        QTest::newRow("supply log") << "supply" << false << "A power supply log: only analyzer logs are converted";
+        QTest::newRow("supply log, xlsx") << "supply" << true
+                                          << "A power supply log: only analyzer logs are converted";
         QTest::newRow("newer version") << "newer" << false << "Wrong file version";
         QTest::newRow("newer version, xlsx") << "newer" << true << "Wrong file version";
         QTest::newRow("log gone") << "gone" << false << "Can't open file";
@@ -430,6 +442,8 @@ private slots:
             writeFile(name, plainText());
         } else if (log == "newer") {
             writeFile(name, logBytes(header(0x07, 10, 5), created, records(10, 10, 3)));
+        } else if (log == "supply") {
+            writeFile(name, supplyLog());
         } else if (log == "gone") {
             // Listed in the folder, but what it leads to is gone.
             QVERIFY(QFile::link(dir.filePath("removed.talvo"), name));
@@ -461,26 +475,25 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), log == "blocked" || log == "gone" ? 1 : 2);
     }
 
-    // A log of no records cut inside its report block holds no sample: the conversion
-    // fails and writes nothing, also where the block's bytes fill whole records (they
-    // are no samples, as the logger takes them too). With both blocks whole and no
-    // record it converts to an empty table.
+    // A log of no records cut inside its report block holds no sample, also where the
+    // block's bytes fill whole records (they are no samples, as the logger takes them
+    // too): picking it says so, and it converts to an empty table as a log of no records
+    // with both blocks whole does, never to a failure of a file that mapped fine.
     void logCutInItsReportBlock_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("xlsx");
-        QTest::addColumn<bool>("converted");
-        QTest::newRow("513 bytes, csv") << 513 << false << false;
-        QTest::newRow("543 bytes, xlsx") << 543 << true << false;
-        QTest::newRow("600 bytes, xlsx") << 600 << true << false;
-        QTest::newRow("631 bytes, csv") << 631 << false << false;
-        QTest::newRow("632 bytes, csv") << 632 << false << true;
+        QTest::newRow("513 bytes, csv") << 513 << false;
+        QTest::newRow("543 bytes, xlsx") << 543 << true;
+        QTest::newRow("600 bytes, xlsx") << 600 << true;
+        QTest::newRow("631 bytes, csv") << 631 << false;
+        QTest::newRow("632 bytes, csv") << 632 << false;
+        QTest::newRow("632 bytes, xlsx") << 632 << true;
     }
     void logCutInItsReportBlock()
     {
         QFETCH(int, size);
         QFETCH(bool, xlsx);
-        QFETCH(bool, converted);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("cut.talvo"));
         QByteArray bytes = logBytes(header(0x07, 10), created, {}, true);
@@ -492,15 +505,53 @@ private slots:
         useCsv(w, true);
         if (xlsx)
             child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
-        child<QLineEdit>(w, "lineEditName")->setText(name);
-        child<QPushButton>(w, "pushButtonStart")->click();
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{name}; });
+        child<QToolButton>(w, "toolButton")->click();
+        QCOMPARE(status(w), size < 632 ? QStringLiteral("<font color='orange'>This log was cut off: it holds 0 samples.</font>")
+                                       : QString());
+        auto* start = child<QPushButton>(w, "pushButtonStart");
+        QVERIFY(start->isEnabled());
+        start->click();
         const QString output = dir.filePath(xlsx ? QStringLiteral("cut.xlsx") : QStringLiteral("cut.csv"));
-        if (converted) {
-            QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
-        } else {
-            QCOMPARE(status(w), QStringLiteral("<font color='red'>Oops! Something went wrong. File mapping error</font>"));
-            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cut.talvo"});
-        }
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
+        if (xlsx)
+            QVERIFY(readAll(output).startsWith("PK"));
+        else
+            QCOMPARE(readAll(output), QStringLiteral("Time:sec, #0:%1A, #1:mV, #2:mV\n").arg(QChar(0x03BC)).toUtf8());
+    }
+
+    // The start of a batch holds for every log. A log whose last sample comes before it
+    // is not converted, with that reason, and keeps its earlier output; a log of no
+    // sample converts to its empty table; the others convert from the start.
+    void batchStartAfterALogsLastSample()
+    {
+        QTemporaryDir dir;
+        writeLog(dir.filePath("long.talvo"), 0x01, 100, 1000, created); // 0 .. 9.9 s
+        writeLog(dir.filePath("short.talvo"), 0x01, 25, 1000, created); // 0 .. 2.4 s
+        writeFile(dir.filePath("empty.talvo"), logBytes(header(0x01, 1000), created, {}).left(600));
+        writeFile(dir.filePath("short.csv"), "earlier output");
+        MainWindow w;
+        useCsv(w, false);
+        child<QLineEdit>(w, "lineEditStart")->setText(QStringLiteral("5"));
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{dir.path()}; });
+        QStringList boxes;
+        setMessageBoxResponder([&](QMessageBox& box) {
+            boxes << box.text();
+            return int(QMessageBox::Ok);
+        });
+        child<QPushButton>(w, "pushButtonBatch")->click();
+
+        const QString reason = QStringLiteral("short.talvo: The range starts after the log's last sample");
+        QCOMPARE(status(w), QStringLiteral("<font color='red'>Oops! Something went wrong. %1</font>").arg(reason));
+        QCOMPARE(boxes, QStringList{"These logs were not converted:\n" + reason
+                                    + "\n\nThese logs were cut off; their samples were converted:\n"
+                                      "empty.talvo (samples: 0)"});
+        QCOMPARE(readAll(dir.filePath("short.csv")), QByteArray("earlier output"));
+        QCOMPARE(readAll(dir.filePath("empty.csv")), QByteArray());
+        QVERIFY(QFileInfo(dir.filePath("empty.csv")).isFile());
+        const QList<QByteArray> rows = readAll(dir.filePath("long.csv")).split('\n');
+        QCOMPARE(rows.size(), 50 + 1);
+        QCOMPARE(rows.first(), QByteArray("5.0000, 50.2500"));
     }
 
     // A log whose name ends like its output would be replaced by the output: refused.
@@ -842,6 +893,11 @@ private slots:
                                      << "<font color='red'>This log cannot be read: " + notALog + "</font>"
                                      << "<font color='red'>Цей журнал неможливо прочитати: Файл пошкоджено або він "
                                         "має неправильний формат</font>";
+        QTest::newRow("supply log") << "supply" << QString()
+                                    << "<font color='red'>This log cannot be read: A power supply log: only "
+                                       "analyzer logs are converted</font>"
+                                    << "<font color='red'>Цей журнал неможливо прочитати: Журнал джерела живлення: "
+                                       "перетворюються лише журнали аналізатора</font>";
         QTest::newRow("cut-off log") << "cut off" << "0.019"
                                      << "<font color='orange'>This log was cut off: it holds 20 samples.</font>"
                                      << "<font color='orange'>Цей журнал обірвано; вибірок у ньому: 20.</font>";
@@ -861,6 +917,8 @@ private slots:
             QVERIFY(writeFile(log, whole.left(512 + 20 * 16 + 7)));
         else if (happening == QLatin1String("refused") || happening == QLatin1String("batch"))
             QVERIFY(writeFile(log, plainText()));
+        else if (happening == QLatin1String("supply"))
+            QVERIFY(writeFile(log, supplyLog()));
         else
             QVERIFY(writeFile(log, whole));
         if (happening == QLatin1String("blocked"))
@@ -961,6 +1019,12 @@ private slots:
                                       << "Ці журнали обірвано; їхні вибірки перетворено:";
         QTest::newRow("cut-off log") << "MainWindow" << "%1 (samples: %2)" << "%1 (вибірок: %2)";
         QTest::newRow("more logs") << "MainWindow" << "… and %n more" << "… і ще %n";
+        QTest::newRow("start before the log") << "MainWindow" << "The range starts before the log"
+                                              << "Діапазон починається раніше за журнал";
+        QTest::newRow("start after the last sample") << "MainWindow" << "The range starts after the log's last sample"
+                                                     << "Діапазон починається після останньої вибірки журналу";
+        QTest::newRow("supply log") << "MainWindow" << "A power supply log: only analyzer logs are converted"
+                                    << "Журнал джерела живлення: перетворюються лише журнали аналізатора";
     }
     void ukrainianTranslationIsBuilt()
     {

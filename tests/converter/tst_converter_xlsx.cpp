@@ -354,6 +354,28 @@ private slots:
         QCOMPARE(earlier.readAll(), QByteArray("earlier output"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
     }
+
+    // A log of no sample, sound or cut off inside its end block, gives a workbook of one
+    // sheet that holds the column names alone.
+    void logsOfNoSampleGiveAnEmptySheet_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("sound") << 632;
+        QTest::newRow("end block cut short") << 600;
+        QTest::newRow("end block cut where a record would end") << 544;
+        QTest::newRow("header block only") << 512;
+    }
+    void logsOfNoSampleGiveAnEmptySheet()
+    {
+        QFETCH(int, size);
+        const QString log = path(QStringLiteral("empty.talvo"));
+        QVERIFY(writeFile(log, logBytes(header(0x05, 10), created, {}).left(size)));
+        const QJsonArray book = convert(log, bookOptions(100, 10, true));
+        QCOMPARE(titles(book), QStringList{"0s-100s"});
+        QCOMPARE(rowsOf(book, 0).size(), 1);
+        QCOMPARE(rowsOf(book, 0).first().toArray(),
+                 (QJsonArray{"Time, sec", QString("#0, %1A").arg(QChar(0x03BC)), "#2, mv"}));
+    }
 };
 
 QTEST_MAIN(TestConverterXlsx)

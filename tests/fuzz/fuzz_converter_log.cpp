@@ -1,7 +1,9 @@
 // A log as the converter reads it: the summary, then CSV text (with clock times) and a
 // workbook (with seconds) of the whole log. Every CSV line but the header is one
 // record, so there are never more lines than the records the summary counts, none of
-// them in a report block; a log the summary refuses produces no text at all.
+// them in a report block; a log the summary accepts converts from second 0 (one of no
+// record to its header alone) unless its last key lies before it, and one it refuses
+// produces no text at all.
 
 #include "FuzzSupport.h"
 
@@ -60,8 +62,8 @@ void convert(const uint8_t* data, size_t size)
     const qint64 recordBytes = (qint64(summary.header.channelCount) + 1) * 8;
     const qint64 reportBytes = summary.cutOff ? 0 : LogFormat::reportSize;
     FUZZ_CHECK(LogFormat::headerBlockSize + summary.recordCount * recordBytes <= qint64(size) - reportBytes);
-    if (converted)
-        FUZZ_CHECK(csv.data().count('\n') <= std::min(records, summary.recordCount) + 1);
+    FUZZ_CHECK(converted || summary.endTime < 0);
+    FUZZ_CHECK(csv.data().count('\n') <= std::min(records, summary.recordCount) + 1);
 
     // A workbook costs a thousand times a CSV text: one input in eight gets one, kept
     // small (a few sheets of a few seconds each).

@@ -225,6 +225,18 @@
             <numerusform>… and %n more</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The range starts before the log</source>
+        <translation>The range starts before the log</translation>
+    </message>
+    <message>
+        <source>The range starts after the log's last sample</source>
+        <translation>The range starts after the log's last sample</translation>
+    </message>
+    <message>
+        <source>A power supply log: only analyzer logs are converted</source>
+        <translation>A power supply log: only analyzer logs are converted</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

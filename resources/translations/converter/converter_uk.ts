@@ -226,6 +226,18 @@
             <numerusform>… і ще %n</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The range starts before the log</source>
+        <translation>Діапазон починається раніше за журнал</translation>
+    </message>
+    <message>
+        <source>The range starts after the log's last sample</source>
+        <translation>Діапазон починається після останньої вибірки журналу</translation>
+    </message>
+    <message>
+        <source>A power supply log: only analyzer logs are converted</source>
+        <translation>Журнал джерела живлення: перетворюються лише журнали аналізатора</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>
