@@ -1,4 +1,4 @@
-#include "DamagedLogs.h"
+#include "GeneratedLogs.h"
 #include "ReaderErrors.h"
 #include "RowText.h"
 #include "SwapFile.h"
@@ -274,9 +274,9 @@ private slots:
         QCOMPARE(out.data(), expected);
     }
 
-    // Every file of the damaged-log table converts exactly the samples it holds: no zero
+    // Every file of the generated logs converts exactly the samples it holds: no zero
     // fill and no byte of an end block becomes a row, and no sample is lost.
-    void damagedLogsConvertTheirSamples_data() { DamagedLogs::addRows(); }
+    void damagedLogsConvertTheirSamples_data() { GeneratedLogs::addRows(); }
     void damagedLogsConvertTheirSamples()
     {
         QFETCH(QByteArray, bytes);
