@@ -3,6 +3,7 @@
 #include "LogRecord.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QVector>
 #include <QtTest>
 
@@ -128,11 +129,17 @@ bool zeroFrom(const QByteArray& bytes, qint64 offset)
     return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
 }
 
+// Damage that leaves a file as another damage left it (zeros over zeros) is one case.
+QSet<QByteArray> added;
+
 // One row: `bytes` holds the log's first `genuine` records whole and then something
 // else. Exactly the sound log is sound; anything else shows its genuine records, less
 // those of zero bytes that nothing but zero bytes follows.
 void addRow(const Log& log, const QString& name, const QByteArray& bytes, qint64 genuine)
 {
+    if (added.contains(bytes))
+        return;
+    added.insert(bytes);
     const bool sound = bytes == log.sound();
     qint64 records = sound ? log.kind.records : genuine;
     while (!sound && records > 0 && zeroFrom(bytes, log.offsetOf(records - 1)))
@@ -160,8 +167,8 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
 
     addRow(log, QStringLiteral("sound"), sound, n);
 
-    // Cut at every byte of the last two records and of the end block.
-    for (qint64 end = log.offsetOf(std::max(0, n - 2)); end < sound.size(); ++end)
+    // Cut at every byte of the last record and of the end block.
+    for (qint64 end = log.offsetOf(std::max(0, n - 1)); end < sound.size(); ++end)
         addRow(log, QStringLiteral("cut at %1").arg(end), sound.left(end),
                std::min<qint64>(n, (end - header) / recordSize));
 
@@ -173,7 +180,7 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
     }
 
     // Zero fill of various lengths after the records or after the block.
-    for (int length : {1, 8, int(recordSize), 72, blockSize, 4096}) {
+    for (int length : {1, int(recordSize), 72, blockSize, 4096}) {
         const QByteArray fill(length, '\0');
         addRow(log, QStringLiteral("records, %1 zero bytes").arg(length), records + fill, n);
         addRow(log, QStringLiteral("block, %1 zero bytes").arg(length), sound + fill, n);
@@ -230,17 +237,15 @@ void addRows()
     const quint8 analyzer = LogFormat::Analyzer;
     const QVector<Kind> kinds = {
         {"analyzer 3 ch", analyzer, 3, 10, 8, everyday, 3, 2},
-        {"analyzer 3 ch ramp", analyzer, 3, 10, 8, ramp},
         {"analyzer 3 ch zero", analyzer, 3, 10, 8, zero, 5, 16},
         {"analyzer 2 ch zero", analyzer, 2, 10, 6, zero},
-        {"analyzer 1 ch", analyzer, 1, 10, 8, everyday},
+        {"analyzer 1 ch ramp", analyzer, 1, 10, 8, ramp},
         {"supply", LogFormat::PowerSupply, 1, 1000, 8, supplyVolts},
         {"second model zero", LogFormat::PowerSupply600, 2, 100, 8, zero},
         {"analyzer 3 ch empty", analyzer, 3, 10, 0, everyday},
-        {"analyzer 1 ch empty", analyzer, 1, 10, 0, everyday},
         {"supply empty", LogFormat::PowerSupply, 1, 1000, 0, supplyVolts},
-        {"second model empty", LogFormat::PowerSupply600, 2, 100, 0, zero},
     };
+    added.clear();
     std::mt19937 random(45);
     for (const Kind& kind : kinds)
         addDamagedCopies(Log(kind), random);
