@@ -35,18 +35,28 @@ bool fitsReport(qint64 fileSize, qint64 recordSize)
 
 namespace {
 
-// Zero fill is read back from the end in pieces that grow to this size, so that a log
-// without any costs the read of its last record.
-constexpr qint64 zeroScanBytes = 1024 * 1024;
+// A cut-off log is read forward in pieces of about this size.
+constexpr qint64 scanBytes = 4 * 1024 * 1024;
 
-// How far a step between two keys may lie from a whole number of sample periods: far
-// above the rounding of keys computed as sample number × period.
-constexpr double periodTolerance = 1e-3;
+// Keys are sample numbers times the period, so two records lie at least one period
+// apart; half a period leaves room for the rounding of the period itself.
+constexpr double leastStepPeriods = 0.5;
+
+// The instruments number their samples with a 24-bit counter, and a counter that runs
+// back moves the keys on by at most its range and one report: no step between two
+// records, nor the first key, comes near twice that range.
+constexpr double mostStepPeriods = double(1 << 25);
+
+// Sample counts below this, read as a double, are subnormal numbers: no instrument gives
+// such a value, so a block-sized tail that holds one where the count lies is a report
+// block, never records.
+constexpr qint64 subnormalBound = qint64(1) << 52;
 
 struct Log
 {
     qint64 fileSize;
     qint64 recordSize;
+    int values;    // channel values per record
     double period; // seconds between two samples
     // The analyzer's report block holds the run's statistics; a supply's run keeps none
     // and leaves the block as the fresh statistics record.
@@ -54,14 +64,6 @@ struct Log
     const ByteReader& read;
 
     qint64 offsetOf(qint64 record) const { return LogFormat::headerBlockSize + record * recordSize; }
-    bool keyAt(qint64 record, double* key) const
-    {
-        char bytes[sizeof(double)];
-        if (!read(offsetOf(record), qint64(sizeof bytes), bytes))
-            return false;
-        *key = readDoubleLE(bytes);
-        return true;
-    }
 };
 
 const QByteArray& freshReport()
@@ -74,153 +76,136 @@ const QByteArray& freshReport()
     return bytes;
 }
 
+bool isFreshReport(const char* block)
+{
+    return std::memcmp(block, freshReport().constData(), LogFormat::reportSize) == 0;
+}
+
 bool allZero(const char* bytes, qint64 length)
 {
     return std::all_of(bytes, bytes + length, [](char c) { return c == 0; });
 }
 
-// Whether `length` bytes (16 to 120) can be the start of a report block as the logger
-// writes it. Only the fields they hold whole are looked at: the latest key is a time, the
-// lower key 0, each channel's minimum not above its maximum unless both are the "no
-// value" markers, and the sample count one that a file of this size can hold. Sample
-// bytes seldom pass: a value of exactly 0 must lie where the lower key does, and a key
-// or a value above 0 read as the count is far above any file's size.
-bool looksLikeReport(const char* bytes, qint64 length, qint64 fileSize)
+// The fresh statistics record's "no value" markers.
+bool isMarker(double value)
 {
-    const auto whole = [length](size_t offset) { return qint64(offset + sizeof(double)) <= length; };
-    const double latest = readDoubleLE(bytes + offsetof(ChannelStatistics, latestKey));
-    if (!(std::isfinite(latest) && latest >= 0))
+    return value == DBL_MAX || value == -DBL_MAX || value == DBL_MIN;
+}
+
+// Whether a record can be a sample of the log after one keyed `previous` (the first
+// record has none): a finite, non-negative key that rises by at least about a period
+// and less than the sample counter can jump, and no "no value" marker among its values.
+bool isSample(const Log& log, const char* record, bool first, double previous)
+{
+    const double key = readDoubleLE(record);
+    if (!std::isfinite(key) || std::signbit(key) || isMarker(key))
         return false;
-    const size_t lowerAt = offsetof(ChannelStatistics, lowerKey);
-    if (whole(lowerAt) && readDoubleLE(bytes + lowerAt) != 0)
+    if (!first && !(key > previous))
         return false;
-    for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
-        const size_t at = offsetof(ChannelStatistics, channel) + c * sizeof(ChannelStatistics::Channel);
-        const size_t maximumAt = at + offsetof(ChannelStatistics::Channel, maximum);
-        if (!whole(maximumAt))
-            break;
-        const double minimum = readDoubleLE(bytes + at + offsetof(ChannelStatistics::Channel, minimum));
-        const double maximum = readDoubleLE(bytes + maximumAt);
-        const bool noValues = minimum == DBL_MAX && maximum == DBL_MIN;
-        if (!(minimum <= maximum) && !noValues)
+    if (log.period > 0) {
+        // The first key is a sample number times the period as well: 0 or a period on.
+        const double step = first ? key : key - previous;
+        const bool firstAtZero = first && key == 0;
+        if (!firstAtZero && step < leastStepPeriods * log.period)
+            return false;
+        if (step > mostStepPeriods * log.period)
             return false;
     }
-    if (whole(offsetof(ChannelStatistics, count))) {
-        const qint64 count = qFromLittleEndian<qint64>(bytes + offsetof(ChannelStatistics, count));
-        if (count < 0 || count > fileSize)
+    for (int v = 1; v <= log.values; ++v) {
+        if (isMarker(readDoubleLE(record + v * qint64(sizeof(double)))))
             return false;
     }
     return true;
 }
 
-// Whether the whole records in a block-sized `tail` step on from the record before it
-// (`previous`, when there is one) as samples of this log do: by a whole number of sample
-// periods, then by one period from record to record. Samples cut off where a report
-// block would end go on so, even where their values are shaped like a block's figures;
-// a block's averages do not. A tail of one record tells nothing and counts as a block.
-bool continuesAsSamples(const Log& log, const char* tail, bool hasPrevious, double previous)
+// How many of the first `limit` records are samples: the run of records from the
+// header block on up to the first that cannot follow the ones before it. An unreadable
+// piece ends the run.
+qint64 leadingSamples(const Log& log, qint64 limit)
 {
-    const qint64 records = LogFormat::reportSize / log.recordSize;
-    if (records < 2 || !(log.period > 0))
-        return false;
-    double key = readDoubleLE(tail);
-    if (hasPrevious) {
-        const double periods = (key - previous) / log.period;
-        if (!(periods >= 1 - periodTolerance && std::abs(periods - std::round(periods)) <= periodTolerance))
-            return false;
+    const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
+    QByteArray piece;
+    double previous = 0;
+    for (qint64 first = 0; first < limit; first += perPiece) {
+        const qint64 records = std::min(perPiece, limit - first);
+        piece.resize(records * log.recordSize);
+        if (!log.read(log.offsetOf(first), piece.size(), piece.data()))
+            return first;
+        for (qint64 r = 0; r < records; ++r) {
+            const char* record = piece.constData() + r * log.recordSize;
+            if (!isSample(log, record, first + r == 0, previous))
+                return first + r;
+            previous = readDoubleLE(record);
+        }
     }
-    for (qint64 r = 1; r < records; ++r) {
-        const double next = readDoubleLE(tail + r * log.recordSize);
-        if (!(std::abs((next - key) / log.period - 1) <= periodTolerance))
+    return limit;
+}
+
+// Whether the bytes from `offset` to the end of the file are all zero.
+bool zeroToEnd(const Log& log, qint64 offset)
+{
+    QByteArray piece;
+    while (offset < log.fileSize) {
+        piece.resize(std::min(scanBytes, log.fileSize - offset));
+        if (!log.read(offset, piece.size(), piece.data()) || !allZero(piece.constData(), piece.size()))
             return false;
-        key = next;
+        offset += piece.size();
     }
     return true;
 }
 
-// Whether a report block is the one the logger writes at the end of these records: the
-// analyzer's holds the key of the last record; a run without records, and a supply's
-// run, which keeps no figures, leave the fresh statistics record. Zero fill is no block,
-// whatever key the records end with.
+// Whether the bytes after the header block are zero fill, or an empty recording's
+// report block (the fresh statistics record), whole, or cut off or zeroed from some
+// byte on. Its first bytes read as a record at time 0 whose values are zeros or what is
+// left of a "no value" marker, and so do those of zero fill.
+bool emptyRecordingOrZeroFill(const Log& log)
+{
+    const qint64 start = LogFormat::headerBlockSize;
+    const qint64 length = std::min<qint64>(LogFormat::reportSize, log.fileSize - start);
+    QByteArray bytes(length, '\0');
+    if (length <= 0 || !log.read(start, length, bytes.data()))
+        return false;
+    const char* fresh = freshReport().constData();
+    qint64 same = 0;
+    while (same < length && bytes.at(same) == fresh[same])
+        ++same;
+    if (same == LogFormat::reportSize)
+        return true;
+    return allZero(bytes.constData() + same, length - same) && zeroToEnd(log, start + length);
+}
+
+// Whether the last of `count` records can follow the one before it as a sample: what
+// a supply's block, which holds no figures, leaves to tell its records from zero fill
+// or stray bytes before it.
+bool lastRecordsAreSamples(const Log& log, qint64 count)
+{
+    const qint64 records = std::min<qint64>(count, 2);
+    QByteArray bytes(records * log.recordSize, '\0');
+    if (!log.read(log.offsetOf(count - records), bytes.size(), bytes.data()))
+        return false;
+    const char* last = bytes.constData() + (records - 1) * log.recordSize;
+    return isSample(log, last, count == 1, records == 2 ? readDoubleLE(bytes.constData()) : 0.0);
+}
+
+// Whether a report block is the one the logger writes after these `count` records:
+// the fresh statistics record for a run without records and for a supply's run, which
+// keeps no figures; otherwise the count of the records and the key of the last.
 bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
 {
-    if (std::memcmp(block, freshReport().constData(), LogFormat::reportSize) == 0)
-        return count == 0 || !log.reportHasFigures;
-    return count > 0 && !allZero(block, LogFormat::reportSize) && decodeStatistics(block).latestKey == lastKey;
+    if (count == 0 || !log.reportHasFigures)
+        return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
+    const ChannelStatistics statistics = decodeStatistics(block);
+    return statistics.count == count && statistics.latestKey == lastKey;
 }
 
-// How many of the last of `count` records are zero fill: records of zero bytes only.
-qint64 zeroFillRecords(const Log& log, qint64 count)
+// Whether a block-sized tail that does not agree with the records is a report block all
+// the same (one counted or dated differently from the records it follows): it holds the
+// lower key 0 and a sample count that no record's value, read as a count, comes to.
+bool isReport(const char* block)
 {
-    const qint64 mostPerPiece = std::max<qint64>(1, zeroScanBytes / log.recordSize);
-    QByteArray piece;
-    qint64 end = count; // records [end, count) are zero fill
-    for (qint64 perPiece = 1; end > 0; perPiece = std::min(2 * perPiece, mostPerPiece)) {
-        const qint64 first = std::max<qint64>(0, end - perPiece);
-        piece.resize((end - first) * log.recordSize);
-        if (!log.read(log.offsetOf(first), piece.size(), piece.data()))
-            return count - end;
-        for (qint64 r = end - 1; r >= first; --r) {
-            if (!allZero(piece.constData() + (r - first) * log.recordSize, log.recordSize))
-                return count - (r + 1);
-        }
-        end = first;
-    }
-    return count;
-}
-
-// The first of `count` records that starts a report block, cut off while it was written
-// or followed by zero fill, when the file's bytes that matter end at `end`; count when
-// none does. The block starts where the keys stop increasing (its latest key is the key
-// of the last record), or at the first record, where only an empty recording's block
-// can start: the fresh statistics record. Its bytes up to `end` are shaped like a block,
-// and those past the block's size are zero. Equal keys that do not start such a block
-// are records.
-qint64 reportStart(const Log& log, qint64 count, qint64 end)
-{
-    const qint64 spanned = (LogFormat::reportSize + log.recordSize - 1) / log.recordSize;
-    const qint64 from = std::max<qint64>(0, count - spanned);
-    const qint64 begin = log.offsetOf(std::max<qint64>(0, from - 1));
-    if (from >= count || end <= begin)
-        return count;
-    QByteArray bytes(end - begin, '\0');
-    if (!log.read(begin, bytes.size(), bytes.data()))
-        return count;
-    for (qint64 i = from; i < count; ++i) {
-        const char* start = bytes.constData() + (log.offsetOf(i) - begin);
-        const qint64 length = end - log.offsetOf(i);
-        const qint64 inBlock = std::min<qint64>(length, LogFormat::reportSize);
-        if (!allZero(start + inBlock, length - inBlock))
-            continue;
-        if (i == 0) {
-            if (std::memcmp(start, freshReport().constData(), size_t(inBlock)) == 0)
-                return 0;
-            continue;
-        }
-        const double key = readDoubleLE(start);
-        const double previous = readDoubleLE(start - log.recordSize);
-        if (!(key > previous) && looksLikeReport(start, inBlock, log.fileSize))
-            return i;
-    }
-    return count;
-}
-
-// The samples among `count` whole records that the file's bytes up to `end` follow (a
-// partial record, or nothing): the records before the zero fill and the start of a
-// report block that may come after them.
-qint64 samplesAmong(const Log& log, qint64 count, qint64 end)
-{
-    if (count <= 0)
-        return 0;
-    const qint64 recordsEnd = log.offsetOf(count);
-    QByteArray partial(std::max<qint64>(0, end - recordsEnd), '\0');
-    const bool zeroAfter = partial.isEmpty()
-        || (log.read(recordsEnd, partial.size(), partial.data()) && allZero(partial.constData(), partial.size()));
-    if (zeroAfter) {
-        count -= zeroFillRecords(log, count);
-        end = log.offsetOf(count);
-    }
-    return reportStart(log, count, end);
+    const ChannelStatistics statistics = decodeStatistics(block);
+    return allZero(block + offsetof(ChannelStatistics, lowerKey), sizeof(double)) && statistics.count > 0
+        && statistics.count < subnormalBound;
 }
 
 } // namespace
@@ -228,30 +213,35 @@ qint64 samplesAmong(const Log& log, qint64 count, qint64 end)
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read)
 {
     const bool supply = header.deviceKind == LogFormat::PowerSupply || header.deviceKind == LogFormat::PowerSupply600;
-    const Log log{fileSize, (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
-                  header.samplePeriod / 10000.0, !supply, read};
+    const Log log{fileSize,
+                  (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
+                  int(header.channelCount),
+                  header.samplePeriod / 10000.0,
+                  !supply,
+                  read};
     Records records;
     records.cutOff = true;
+    qint64 limit = recordCountWithoutReport(fileSize, log.recordSize);
     if (fitsReport(fileSize, log.recordSize)) {
         const qint64 count = recordCount(fileSize, log.recordSize);
         char block[LogFormat::reportSize];
-        double lastKey = 0;
-        const bool lastRead = count == 0 || log.keyAt(count - 1, &lastKey);
-        // A block-sized end is the report block unless it holds samples that go on from
-        // the records: a block is never read as samples.
-        if (lastRead && read(fileSize - LogFormat::reportSize, LogFormat::reportSize, block)
-            && looksLikeReport(block, LogFormat::reportSize, fileSize)
-            && !continuesAsSamples(log, block, count > 0, lastKey)) {
-            if (reportAgrees(log, block, count, lastKey)) {
+        char lastKey[sizeof(double)] = {};
+        const bool lastRead = count == 0 || read(log.offsetOf(count - 1), qint64(sizeof lastKey), lastKey);
+        if (lastRead && read(fileSize - LogFormat::reportSize, LogFormat::reportSize, block)) {
+            if (reportAgrees(log, block, count, readDoubleLE(lastKey))) {
                 records.count = count;
                 records.cutOff = false;
-            } else {
-                records.count = samplesAmong(log, count, log.offsetOf(count));
+                return records;
             }
-            return records;
+            if (isReport(block))
+                limit = count;
         }
     }
-    records.count = samplesAmong(log, recordCountWithoutReport(fileSize, log.recordSize), fileSize);
+    records.count = leadingSamples(log, limit);
+    // A lone record at time 0 is no sample when it is part of zero fill or of an empty
+    // recording's report block.
+    if (records.count == 1 && emptyRecordingOrZeroFill(log))
+        records.count = 0;
     return records;
 }
 

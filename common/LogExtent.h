@@ -3,11 +3,17 @@
 // Where the records of a log end, and whether it ends in a sound report block. Both
 // programs decide this with the same rule, so a log shows and converts the same records.
 //
+// The rule rests on what the logger always writes: a record's key is its sample number
+// times the sample period, and records come out of maps keyed by time, so keys strictly
+// rise, by at least one period and by less than the sample counter can jump; the report
+// block counts the records before it and holds the last record's key; its "no value"
+// markers (±DBL_MAX, DBL_MIN) are no value an instrument gives.
+//
 // A sound log is the header block, whole records and a report block that agrees with
-// them. Any other log was cut off (a crash, a full disk, a partial copy): its records
-// run to its last whole record, except for the bytes after them that cannot be
-// samples: zero fill that a crash or an interrupted copy left, and a report block, whole
-// or cut off while it was written. Those never become samples.
+// them; it is judged from its end alone. Any other log was cut off (a crash, a full
+// disk, a partial copy): its samples are the whole records from the header block on up
+// to the first one that cannot follow them as a sample. Zero fill, a report block (whole,
+// cut off, zeroed or doubled) and stray bytes never become samples.
 
 #include "LogRecord.h"
 
@@ -40,8 +46,9 @@ struct Records
 
 // The records of a log of `fileSize` bytes whose header (one the reader accepted) is
 // `header`: its channel count gives the records' size, its sample period their spacing
-// and its device kind what the report block holds. Only the end of the file is read.
-// A report block that cannot be read counts as missing.
+// and its device kind what the report block holds. A sound log costs the read of its
+// last record and its report block; a cut-off one is read from its first record on, in
+// large pieces. A report block that cannot be read counts as missing.
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read);
 
 } // namespace LogExtent

@@ -74,7 +74,13 @@ bool writeLog(const QString& name, qint64 records)
         }
     }
     file.write(block.data(), qint64(block.size()));
-    file.write(QByteArray(LogFormat::reportSize, '\0'));
+    // The end block as the logger writes it: the records' count and the last key.
+    ChannelStatistics report = freshStatistics();
+    report.latestKey = records > 0 ? keyOf(records - 1) : 0;
+    report.count = records;
+    char reportBytes[LogFormat::reportSize];
+    encodeStatistics(report, reportBytes);
+    file.write(reportBytes, sizeof reportBytes);
     return file.error() == QFile::NoError;
 }
 

@@ -69,6 +69,7 @@ bool generateLog(const QString& path, qint64 records)
     }
     ChannelStatistics report = freshStatistics();
     report.latestKey = (records - 1) * samplePeriod;
+    report.count = records;
     char block[LogFormat::reportSize];
     encodeStatistics(report, block);
     return file.write(block, sizeof block) == qint64(sizeof block);

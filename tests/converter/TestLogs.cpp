@@ -62,6 +62,7 @@ QByteArray logBytes(const SwapFileHeader& header, qint64 creationTime, const std
     if (withReport) {
         ChannelStatistics statistics = freshStatistics();
         statistics.latestKey = records.empty() ? 0 : records.back()[0];
+        statistics.count = qint64(records.size());
         char report[LogFormat::reportSize];
         encodeStatistics(statistics, report);
         bytes.append(report, sizeof report);

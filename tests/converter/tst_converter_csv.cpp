@@ -1,5 +1,5 @@
 #include "Book.h"
-#include "DamagedLogs.h"
+#include "GeneratedLogs.h"
 #include "ReaderErrors.h"
 #include "RowText.h"
 #include "SwapFile.h"
@@ -295,10 +295,10 @@ private slots:
         QCOMPARE(out.data(), expected);
     }
 
-    // Every analyzer file of the damaged-log table converts exactly the samples it holds:
-    // no zero fill and no byte of an end block becomes a row, and no sample is lost; one
-    // of no sample converts to an empty table. A supply's log is refused whole.
-    void damagedLogsConvertTheirSamples_data() { DamagedLogs::addRows(); }
+    // Every analyzer file of the generated logs converts exactly the samples it holds: no
+    // zero fill and no byte of an end block becomes a row, and no sample is lost; one of
+    // no sample converts to an empty table. A supply's log is refused whole.
+    void damagedLogsConvertTheirSamples_data() { GeneratedLogs::addRows(); }
     void damagedLogsConvertTheirSamples()
     {
         QFETCH(QByteArray, bytes);

@@ -2,7 +2,7 @@
 // time and a channel's average back out of logs with and without gaps.
 
 #include "../ui/FileSizeLimit.h"
-#include "DamagedLogs.h"
+#include "GeneratedLogs.h"
 #include "DeviceControl.h"
 #include "LogFixture.h"
 #include "LoggerState.h"
@@ -237,10 +237,10 @@ private slots:
         QCOMPARE((file.overview->constEnd() - 1)->key, lastKey);
     }
 
-    // Every file of the damaged-log table opens with exactly the samples it holds: no
+    // Every file of the generated logs opens with exactly the samples it holds: no
     // zero fill and no byte of an end block becomes a sample, no sample is lost, and the
     // figures come from the end block only where it agrees with the records.
-    void damagedLogsHoldTheirSamples_data() { DamagedLogs::addRows(); }
+    void damagedLogsHoldTheirSamples_data() { GeneratedLogs::addRows(); }
     void damagedLogsHoldTheirSamples()
     {
         QFETCH(QByteArray, bytes);
