@@ -192,10 +192,14 @@ bool lastRecordsAreSamples(const Log& log, qint64 count)
 // keeps no figures; otherwise the count of the records and the key of the last.
 bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
 {
+    // A block that counts the records and holds the last key is the end of this log,
+    // whatever its kind: a supply's log closed with its run's figures is sound too.
+    const ChannelStatistics statistics = decodeStatistics(block);
+    if (count > 0 && statistics.count == count && statistics.latestKey == lastKey)
+        return true;
     if (count == 0 || !log.reportHasFigures)
         return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
-    const ChannelStatistics statistics = decodeStatistics(block);
-    return statistics.count == count && statistics.latestKey == lastKey;
+    return false;
 }
 
 // Whether a block-sized tail that does not agree with the records is a report block all
