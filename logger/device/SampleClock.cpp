@@ -47,6 +47,7 @@ void SampleClock::restart(quint16 rateWord)
     m_period = samplePeriodSeconds(rateWord);
     m_lastIndex = 0;
     m_wrapOffset = 0;
+    m_datedEnd = 0;
 }
 
 PacketTiming SampleClock::date(quint32 index, int rows)
@@ -63,5 +64,9 @@ PacketTiming SampleClock::date(quint32 index, int rows)
     timing.lost = timing.number - timing.previousNumber > quint64(rows);
     timing.firstKey = double(timing.number) * m_period;
     timing.nextKey = double(timing.number + quint64(rows)) * m_period;
+    const quint64 end = timing.number + quint64(qMax(rows, 0));
+    if (timing.number < m_datedEnd)
+        timing.repeatedRows = int(qMin(m_datedEnd, end) - timing.number);
+    m_datedEnd = qMax(m_datedEnd, end);
     return timing;
 }

@@ -39,6 +39,9 @@ struct PacketTiming
     bool lost = false;         // samples are missing before this report
     quint64 previousNumber = 0; // absolute number of the previous report's first sample
     quint64 number = 0;         // absolute number of this report's first sample
+    // Leading rows whose samples an earlier report of the run already carried (a report
+    // that reached the program twice): their keys are in the run, and they count once.
+    int repeatedRows = 0;
 };
 
 class SampleClock
@@ -56,4 +59,5 @@ private:
     double m_period = samplePeriodSeconds(1);
     quint32 m_lastIndex = 0;
     quint64 m_wrapOffset = 0;
+    quint64 m_datedEnd = 0; // number that follows the last sample dated so far
 };

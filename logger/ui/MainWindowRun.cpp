@@ -426,6 +426,8 @@ void MainWindow::processMeasurement(MeasureAll& packet)
         points.resize(list.size());
         for (int i = 0; i < list.size(); ++i) {
             points[i] = QCPGraphData(timing.firstKey + i * period, list[i]);
+            if (i < timing.repeatedRows)
+                continue;
             chart->accumulateStatistics(channel, points[i], countSample);
             if (channel == 0)
                 OverCurrent::instance()->feed(list[i]);

@@ -488,6 +488,39 @@ private slots:
         QCOMPARE(log.records.last()[0], (log.records.size() + 2 * 9 - 1) * 0.001);
     }
 
+    // A report that reaches the window twice holds samples the run already has: the log
+    // keeps them once, and its end block counts them once, so that the saved log is sound.
+    void aRepeatedReportIsCountedOnce()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        std::vector<std::uint8_t> lastReport;
+        connect(h.hid, &HidDevice::packetReceived, this, [&lastReport](quint8* packet, int) {
+            if (packet[0] == MeasureAll::Descriptor)
+                lastReport.assign(packet, packet + 64);
+        });
+        h.start(3);
+        h.pump(500);
+        QVERIFY(!lastReport.empty());
+        const int reportsBefore = h.samples.reports;
+        sim::injectReport(h.analyzer, lastReport);
+        h.hid->hidRead();
+        QCOMPARE(h.samples.reports, reportsBefore + 1);
+        h.pump(500);
+        h.window->on_stopButton();
+
+        h.saveAnswers << tempPath("repeated.talvo");
+        QVERIFY(h.window->saveTab(0));
+        const LogContents log = readLog(tempPath("repeated.talvo"));
+        const ChannelStatistics report = decodeStatistics(log.report.constData());
+        QCOMPARE(report.count, qint64(log.records.size()));
+        for (int i = 1; i < log.records.size(); ++i)
+            QVERIFY(log.records[i][0] > log.records[i - 1][0]);
+        h.window->loadLog(tempPath("repeated.talvo"));
+        QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join(QLatin1Char('|'))));
+        QCOMPARE(h.chart(1)->statistics.count, qint64(log.records.size()));
+    }
+
     void samplesKeepCountingPastTheCounterWrap()
     {
         Harness h;
