@@ -295,28 +295,27 @@ bool SwapFile::isFileAt(const QString& name) const
 
 SwapFile::SaveResult SwapFile::saveAs(const QString& newName)
 {
-    closeFile();
-    if (isFileAt(newName))
-        return {true, QString()};
-    const LogFileMove::Result moved = LogFileMove::move(fileName(), newName);
-    if (!moved.done) {
-        qDebug().noquote() << "SwapFile::save" << moved.reason;
+    const SaveResult result = putLogAt(newName, false);
+    if (!result.saved)
         fail(SwapFileErrors::CantSave);
-        return {false, moved.reason};
-    }
-    m_file.setFileName(newName);
-    return {true, QString()};
+    return result;
 }
 
 SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName)
 {
+    return putLogAt(newName, true);
+}
+
+SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
+{
     closeFile();
     if (isFileAt(newName))
         return {true, QString()};
-    const LogFileMove::Result copied = LogFileMove::copy(fileName(), newName);
-    if (!copied.done) {
-        qDebug().noquote() << "SwapFile::saveCopyAs" << copied.reason;
-        return {false, copied.reason};
+    const LogFileMove::Result put = keepSource ? LogFileMove::copy(fileName(), newName)
+                                               : LogFileMove::move(fileName(), newName);
+    if (!put.done) {
+        qDebug().noquote() << (keepSource ? "SwapFile::saveCopyAs" : "SwapFile::save") << put.reason;
+        return {false, put.reason};
     }
     m_file.setFileName(newName);
     return {true, QString()};

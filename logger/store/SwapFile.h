@@ -18,7 +18,6 @@
 #include <qcustomplot.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class DeviceControl;
@@ -129,6 +128,9 @@ private:
     void readThresholds();
     // Whether `name` is this object's own file (a log saved onto itself is already there).
     bool isFileAt(const QString& name) const;
+    // Moves the file to newName, or copies it there with keepSource; newName becomes the
+    // object's file.
+    SaveResult putLogAt(const QString& newName, bool keepSource);
     // A refused write may have left part of its bytes after the last whole record. These
     // cut the file back to that record: dropRefusedBytes right after the refusal (or, when
     // the cut fails too, remembers where to cut), cutBackToRecords before the next write

@@ -25,6 +25,16 @@ QByteArray headerBytes(const SwapFileHeader& h)
     return QByteArray(bytes, sizeof bytes);
 }
 
+// A log of `records` records of channels 0 and 2 at 1 kHz; its bytes.
+QByteArray writeTwoChannelLog(const QString& path, qint64 records)
+{
+    LogPlan plan;
+    plan.header = analyzerHeader(0x05, 10);
+    plan.keys = evenKeys(records, 10);
+    writeLog(path, plan);
+    return readAll(path);
+}
+
 int lastCode(const QSignalSpy& spy)
 {
     return spy.isEmpty() ? 0 : spy.last().at(0).toInt();
@@ -290,11 +300,7 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         const QString original = dir.filePath("opened.talvo");
-        LogPlan plan;
-        plan.header = analyzerHeader(0x05, 10);
-        plan.keys = evenKeys(200, 10);
-        writeLog(original, plan);
-        const QByteArray content = readAll(original);
+        const QByteArray content = writeTwoChannelLog(original, 200);
         QVERIFY(QDir(dir.path()).mkpath("copies"));
         target = dir.filePath(target);
         if (!there.isEmpty())
@@ -354,11 +360,7 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         const QString original = dir.filePath("capture.tmp");
-        LogPlan plan;
-        plan.header = analyzerHeader(0x05, 10);
-        plan.keys = evenKeys(500, 10);
-        writeLog(original, plan);
-        const QByteArray content = readAll(original);
+        const QByteArray content = writeTwoChannelLog(original, 500);
         QVERIFY(QDir(dir.path()).mkpath("stick"));
         const QString target = dir.filePath("stick/log.talvo");
         if (!there.isEmpty())
