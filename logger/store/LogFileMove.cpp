@@ -93,13 +93,14 @@ int copyToPartial(const QByteArray& from, const QByteArray& partial)
     return error;
 }
 
-} // namespace
-
+// The hidden file beside `target` that takes a copy until it is complete.
 QString partialNameOf(const QString& target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
+
+} // namespace
 
 Result copy(const QString& from, const QString& to)
 {

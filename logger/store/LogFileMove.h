@@ -5,7 +5,7 @@
 // lies on another file system, a USB stick), the log is first copied to a hidden partial
 // file beside the target, which takes the target's place once the copy is whole and on
 // the disk. A move or copy that fails leaves the target as it was, no partial file, and
-// the source whole where it was.
+// the source whole where it was. The partial file of target NAME is ".NAME.part".
 
 #include <QString>
 
@@ -18,9 +18,6 @@ struct Result
     bool done = false;
     QString reason; // the system's reason for a failure
 };
-
-// The hidden file beside `target` that takes a copy until it is complete.
-QString partialNameOf(const QString& target);
 
 // Moves `from` to `to`; the source goes only once `to` holds all of it.
 Result move(const QString& from, const QString& to);

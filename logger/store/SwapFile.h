@@ -90,8 +90,6 @@ public:
 
     // --- state read by the chart tab, the navigation bar and the main window
     QString fileName() const { return m_file.fileName(); }
-    // The system's reason for the last failed file operation (rename, open, write).
-    QString errorString() const { return m_file.errorString(); }
     const SwapFileHeader& header() const { return m_header; }
     // True while the header is that of a capture: written for a run or read from a log.
     // A new object's defaults, or the header of a run whose file was removed again,
