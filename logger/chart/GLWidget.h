@@ -63,9 +63,11 @@ public:
     DeviceControl deviceControl;
     // True while the tab holds nothing unsaved; an unsaved tab deletes its swap file.
     bool keepFile = true;
-    // Set when the end of a run could not be written to the swap file: those points
-    // stay in channelMaps and the report block is still missing; saving writes both.
+    // Set when the end of a run could not be written to the swap file: the report block
+    // is still missing, and unwrittenTail holds the points of the end that did not reach
+    // the file (channelMaps goes on showing all of them); saving writes both.
     bool tailUnwritten = false;
+    ChannelMaps unwrittenTail;
     // Set once the user has been told that the tab's log file is gone from the disk.
     bool fileGoneReported = false;
     SwapFile* swapFile = nullptr;

@@ -118,6 +118,15 @@ void releaseLiveMap(QCPGraphDataContainer& map)
     map.squeeze(true, true);
 }
 
+ChannelMaps copyMaps(const ChannelMaps& maps)
+{
+    ChannelMaps copies;
+    copies.reserve(maps.size());
+    for (const ChannelMap& map : maps)
+        copies << (map ? ChannelMap::create(*map) : ChannelMap());
+    return copies;
+}
+
 ChannelMap firstFilledMap(const ChannelMaps& maps)
 {
     for (const ChannelMap& map : maps)

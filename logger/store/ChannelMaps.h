@@ -41,6 +41,10 @@ void compactLiveMap(QCPGraphDataContainer& map);
 // The map goes back to trimming its memory as it shrinks (the recording is over).
 void releaseLiveMap(QCPGraphDataContainer& map);
 
+// Copies of the maps, in the same order (a missing map stays missing). A copy shares its
+// points with the original until one of them changes.
+ChannelMaps copyMaps(const ChannelMaps& maps);
+
 // The first map that holds a point; null when none does.
 ChannelMap firstFilledMap(const ChannelMaps& maps);
 

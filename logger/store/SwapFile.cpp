@@ -1,6 +1,7 @@
 #include "SwapFile.h"
 
 #include "DeviceControl.h"
+#include "LogFileMove.h"
 #include "LogHeaderRule.h"
 #include "LoggerState.h"
 #include "RecordFile.h"
@@ -241,9 +242,32 @@ bool SwapFile::writeReport(const char* block)
         qInfo() << "SwapFile::writeReport FAILED to open file";
         return fail(SwapFileErrors::CantOpen);
     }
-    if (m_file.write(block, LogFormat::reportSize) != LogFormat::reportSize)
+    // The block follows the last whole record: whatever a refused write left after it
+    // goes first, so that a block written again never lands after part of itself.
+    if (!cutBackToRecords())
         return fail(SwapFileErrors::WriteFailed);
+    const qint64 end = m_file.size();
+    if (m_file.write(block, LogFormat::reportSize) != LogFormat::reportSize) {
+        dropRefusedBytes(end);
+        return fail(SwapFileErrors::WriteFailed);
+    }
     return true;
+}
+
+bool SwapFile::cutBackToRecords()
+{
+    if (m_recordsEnd < 0)
+        return true;
+    if (!m_file.resize(m_recordsEnd))
+        return false;
+    m_recordsEnd = -1;
+    return true;
+}
+
+void SwapFile::dropRefusedBytes(qint64 end)
+{
+    if (!m_file.resize(end))
+        m_recordsEnd = end;
 }
 
 bool SwapFile::writeReport(const ChannelStatistics& statistics)
@@ -255,18 +279,7 @@ bool SwapFile::writeReport(const ChannelStatistics& statistics)
 
 bool SwapFile::save(const QString& newName)
 {
-    closeFile();
-    if (QFileInfo(newName).absoluteFilePath() == QFileInfo(fileName()).absoluteFilePath())
-        return true;
-    bool moved = m_file.rename(newName);
-    // The save dialog has already asked whether an existing file may be replaced.
-    if (!moved && QFile::exists(newName) && QFile::remove(newName))
-        moved = m_file.rename(newName);
-    if (!moved) {
-        qDebug().noquote() << "SwapFile::save" << m_file.errorString();
-        return fail(SwapFileErrors::CantSave);
-    }
-    return true;
+    return saveAs(newName).saved;
 }
 
 bool SwapFile::save(QString&& newName)
@@ -274,75 +287,38 @@ bool SwapFile::save(QString&& newName)
     return save(static_cast<const QString&>(newName));
 }
 
+bool SwapFile::isFileAt(const QString& name) const
+{
+    const QFileInfo target(name);
+    return target.exists() && target.canonicalFilePath() == QFileInfo(fileName()).canonicalFilePath();
+}
+
 SwapFile::SaveResult SwapFile::saveAs(const QString& newName)
 {
-    if (!QFileInfo::exists(newName)) {
-        const bool saved = save(newName);
-        return {saved, saved ? QString() : errorString()};
-    }
-    const QString original = fileName();
-    SaveResult result = replaceThroughPartial(newName, [this](const QString& partial, QString* reason) {
-        if (save(partial))
-            return true;
-        *reason = errorString();
-        return false;
-    });
-    // The file goes back where it was rather than stay hidden beside the target.
-    if (!result.saved && fileName() != original)
-        save(original);
+    const SaveResult result = putLogAt(newName, false);
+    if (!result.saved)
+        fail(SwapFileErrors::CantSave);
     return result;
 }
 
 SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName)
 {
+    return putLogAt(newName, true);
+}
+
+SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
+{
     closeFile();
-    QFile source(fileName());
-    SaveResult result = replaceThroughPartial(newName, [&source](const QString& partial, QString* reason) {
-        if (source.copy(partial))
-            return true;
-        *reason = source.errorString();
-        return false;
-    });
-    if (!result.saved) {
-        QFile::remove(partialNameOf(newName));
-        qDebug().noquote() << "SwapFile::saveCopyAs" << result.reason;
+    if (isFileAt(newName))
+        return {true, QString()};
+    const LogFileMove::Result put = keepSource ? LogFileMove::copy(fileName(), newName)
+                                               : LogFileMove::move(fileName(), newName);
+    if (!put.done) {
+        qDebug().noquote() << (keepSource ? "SwapFile::saveCopyAs" : "SwapFile::save") << put.reason;
+        return {false, put.reason};
     }
-    return result;
-}
-
-QString SwapFile::partialNameOf(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
-}
-
-SwapFile::SaveResult SwapFile::replaceThroughPartial(
-    const QString& target, const std::function<bool(const QString&, QString*)>& makePartial)
-{
-    SaveResult result;
-    const QFileInfo info(target);
-    // A log saved onto its own file is already there.
-    if (info.exists() && info.canonicalFilePath() == QFileInfo(fileName()).canonicalFilePath()) {
-        result.saved = true;
-        return result;
-    }
-    const QString partial = partialNameOf(target);
-    QFile::remove(partial);
-    if (!makePartial(partial, &result.reason))
-        return result;
-    QFile old(target);
-    if (old.exists() && !old.remove()) {
-        result.reason = old.errorString();
-        return result;
-    }
-    QFile complete(partial);
-    if (!complete.rename(target)) {
-        result.reason = complete.errorString();
-        return result;
-    }
-    m_file.setFileName(target);
-    result.saved = true;
-    return result;
+    m_file.setFileName(newName);
+    return {true, QString()};
 }
 
 bool SwapFile::remove()

@@ -19,7 +19,6 @@
 #include <qcustomplot.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class DeviceControl;
@@ -65,22 +64,22 @@ public:
     bool loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps);
     bool readEndTime();
     double channelAverage(const QCPRange& window, int channel);
+    // Moves the file to newName, which may already exist: a file there is replaced in one
+    // step and only by the complete log, also across file systems, where the log is
+    // copied. A failure leaves the target, this file and this object as they were
+    // (CantSave). The first form says only whether it saved.
     bool save(const QString& newName);
     bool save(QString&& newName);
-    // Saves the file as newName, which may already exist: the file there goes only once
-    // the new one is complete beside it, and a replacement that fails half-way puts this
-    // file back where it was rather than leave it hidden beside the target. A failure
-    // carries the system's reason, empty when it gave none.
     struct SaveResult
     {
         bool saved = false;
-        QString reason;
+        QString reason; // the system's reason for a failure
     };
     SaveResult saveAs(const QString& newName);
     // Saves a copy of the file as newName and makes the copy this object's file; the file
     // it was stays as it is, for whatever else shows or keeps it. An existing newName is
-    // replaced only by a complete copy. A failure leaves both files and this object as
-    // they were and carries the system's reason.
+    // replaced, as by saveAs, only by a complete copy; a failure leaves both files and
+    // this object as they were.
     SaveResult saveCopyAs(const QString& newName);
     bool remove();
     void cancel();
@@ -92,8 +91,6 @@ public:
 
     // --- state read by the chart tab, the navigation bar and the main window
     QString fileName() const { return m_file.fileName(); }
-    // The system's reason for the last failed file operation (rename, open, write).
-    QString errorString() const { return m_file.errorString(); }
     const SwapFileHeader& header() const { return m_header; }
     // True while the header is that of a capture: written for a run or read from a log.
     // A new object's defaults, or the header of a run whose file was removed again,
@@ -131,14 +128,17 @@ signals:
 
 private:
     void readThresholds();
-    // The hidden file beside a save's target that takes the new log until it is complete.
-    static QString partialNameOf(const QString& target);
-    // Puts a complete log at target: makePartial writes it to the hidden partial file
-    // (giving the reason when it cannot), and only then does a file at target give way.
-    // On success target becomes this object's file; on failure the caller takes care of
-    // whatever the partial file holds.
-    SaveResult replaceThroughPartial(const QString& target,
-                                     const std::function<bool(const QString& partial, QString* reason)>& makePartial);
+    // Whether `name` is this object's own file (a log saved onto itself is already there).
+    bool isFileAt(const QString& name) const;
+    // Moves the file to newName, or copies it there with keepSource; newName becomes the
+    // object's file.
+    SaveResult putLogAt(const QString& newName, bool keepSource);
+    // A refused write may have left part of its bytes after the last whole record. These
+    // cut the file back to that record: dropRefusedBytes right after the refusal (or, when
+    // the cut fails too, remembers where to cut), cutBackToRecords before the next write
+    // (false when the cut still fails; nothing may be written then).
+    void dropRefusedBytes(qint64 end);
+    bool cutBackToRecords();
     void rebuildChannelList();
     bool fail(int code);
     // Every reader starts afresh: a cancel meant for an earlier one neither stops it nor
@@ -188,8 +188,9 @@ private:
     double m_endTime = 0;
     qint64 m_creationTime = 0;
     std::atomic<qint64> m_recordsWritten = 0; // counted by the background writer
-    // The size the file must be cut back to before it takes more records: a refused
-    // write left part of its records behind and cutting them off failed too. -1: none.
+    // The size the file must be cut back to before it takes more records or its report
+    // block: a refused write left part of its bytes behind and cutting them off failed
+    // too. -1: none.
     qint64 m_recordsEnd = -1;
     qint64 m_mapWindowBytes = mapWindowBytes;
     bool m_cancelRequested = false;

@@ -55,11 +55,8 @@ bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
     // What a refused write left after the last record written goes first, so that every
     // record lies where readers look for it and none is written twice. While it cannot
     // go, nothing is written: the caller keeps the records for the next try.
-    if (m_recordsEnd >= 0) {
-        if (!m_file.resize(m_recordsEnd))
-            return fail(SwapFileErrors::WriteFailed);
-        m_recordsEnd = -1;
-    }
+    if (!cutBackToRecords())
+        return fail(SwapFileErrors::WriteFailed);
     qint64 end = m_file.size();
 
     const qint64 perBlock = std::max<qint64>(1, writeBlockBytes / recordBytes);
@@ -81,8 +78,7 @@ bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
         const qint64 bytes = count * recordBytes;
         if (m_file.write(block.constData(), bytes) != bytes) {
             failed = true;
-            if (!m_file.resize(end))
-                m_recordsEnd = end;
+            dropRefusedBytes(end);
             break;
         }
         end += bytes;

@@ -319,23 +319,18 @@ void MainWindow::finishRun(GLWidget* chart)
 bool MainWindow::writeRunTail(GLWidget* chart)
 {
     SwapFile* file = chart->swapFile;
-    collectBackgroundWrites(chart);
-    const qint64 before = file->recordsWritten();
-    const bool appended = file->appendOnWorker(chart->channelMaps, false);
-    if (!appended) {
-        // What did reach the file leaves the chart; the rest is kept for the next try.
-        const qint64 written = file->recordsWritten() - before;
+    if (!chart->tailUnwritten) {
+        collectBackgroundWrites(chart);
+        // The end of the run leaves for the file from a copy of the chart's points: the
+        // chart goes on showing them, and whatever reaches the file leaves the copy, so
+        // that a later try writes only the rest and no sample twice.
         QMutexLocker lock(&chart->mapMutex);
-        for (const ChannelMap& map : std::as_const(chart->channelMaps))
-            if (map)
-                removeFirstPoints(*map, written);
+        chart->unwrittenTail = copyMaps(chart->channelMaps);
         chart->tailUnwritten = true;
-        return false;
     }
-    if (!file->writeReport(chart->statistics)) {
-        chart->tailUnwritten = true;
+    if (!file->appendOnWorker(chart->unwrittenTail, true) || !file->writeReport(chart->statistics))
         return false;
-    }
+    chart->unwrittenTail.clear();
     chart->tailUnwritten = false;
     file->readEndTime();
     return true;

@@ -1,6 +1,7 @@
 // The swap file's header block, report block, thresholds and the file's life: create,
 // save, remove, and logs that are too short or describe records that cannot be read.
 
+#include "../ui/FullDiskElsewhere.h"
 #include "DeviceControl.h"
 #include "LogFixture.h"
 #include "LoggerState.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cfloat>
 #include <cstring>
 
@@ -21,6 +23,16 @@ QByteArray headerBytes(const SwapFileHeader& h)
     char bytes[LogFormat::headerRecordSize];
     encodeHeader(h, bytes);
     return QByteArray(bytes, sizeof bytes);
+}
+
+// A log of `records` records of channels 0 and 2 at 1 kHz; its bytes.
+QByteArray writeTwoChannelLog(const QString& path, qint64 records)
+{
+    LogPlan plan;
+    plan.header = analyzerHeader(0x05, 10);
+    plan.keys = evenKeys(records, 10);
+    writeLog(path, plan);
+    return readAll(path);
 }
 
 int lastCode(const QSignalSpy& spy)
@@ -288,11 +300,7 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         const QString original = dir.filePath("opened.talvo");
-        LogPlan plan;
-        plan.header = analyzerHeader(0x05, 10);
-        plan.keys = evenKeys(200, 10);
-        writeLog(original, plan);
-        const QByteArray content = readAll(original);
+        const QByteArray content = writeTwoChannelLog(original, 200);
         QVERIFY(QDir(dir.path()).mkpath("copies"));
         target = dir.filePath(target);
         if (!there.isEmpty())
@@ -323,6 +331,66 @@ private slots:
         // Saving onto its own file keeps it.
         QVERIFY(file.saveCopyAs(file.fileName()).saved);
         QVERIFY(QFile::exists(file.fileName()));
+    }
+
+    // A log saved to another file system is copied there. A copy the disk cuts short
+    // leaves nothing under either name (the target's or the hidden partial one's), an
+    // older log there byte for byte as it was, the object's own file whole, and the
+    // system's reason; a copy that fits replaces the older log whole.
+    void saveAcrossFileSystems_data()
+    {
+        QTest::addColumn<QByteArray>("there"); // what the target holds before; empty: nothing
+        QTest::addColumn<bool>("copy");        // saveCopyAs, else saveAs
+        QTest::addColumn<qint64>("room");      // what the target's disk takes
+        QTest::addColumn<bool>("saved");
+        const QByteArray older("an older log the user chose to replace");
+        QTest::newRow("new name, disk fills") << QByteArray() << false << qint64(3000) << false;
+        QTest::newRow("older log, disk fills") << older << false << qint64(3000) << false;
+        QTest::newRow("copy over older log, disk fills") << older << true << qint64(3000) << false;
+        QTest::newRow("copy, disk full") << older << true << qint64(0) << false;
+        QTest::newRow("new name, room") << QByteArray() << false << qint64(1 << 30) << true;
+        QTest::newRow("older log, room") << older << false << qint64(1 << 30) << true;
+        QTest::newRow("copy over older log, room") << older << true << qint64(1 << 30) << true;
+    }
+    void saveAcrossFileSystems()
+    {
+        QFETCH(QByteArray, there);
+        QFETCH(bool, copy);
+        QFETCH(qint64, room);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString original = dir.filePath("capture.tmp");
+        const QByteArray content = writeTwoChannelLog(original, 500);
+        QVERIFY(QDir(dir.path()).mkpath("stick"));
+        const QString target = dir.filePath("stick/log.talvo");
+        if (!there.isEmpty())
+            writeBytes(target, there);
+
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(original, 1, maps));
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        SwapFile::SaveResult result;
+        {
+            FullDiskElsewhere stick(room);
+            result = copy ? file.saveCopyAs(target) : file.saveAs(target);
+        }
+        QCOMPARE(result.saved, saved);
+        QCOMPARE(QDir(dir.filePath("stick")).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+                 saved || !there.isEmpty() ? QStringList{"log.talvo"} : QStringList());
+        if (saved) {
+            QCOMPARE(readAll(target), content);
+            QCOMPARE(file.fileName(), target);
+            QCOMPARE(QFile::exists(original), copy);
+            QVERIFY(errors.isEmpty());
+            return;
+        }
+        QCOMPARE(result.reason, qt_error_string(ENOSPC));
+        QCOMPARE(readAll(original), content);
+        QCOMPARE(file.fileName(), original);
+        if (!there.isEmpty())
+            QCOMPARE(readAll(target), there);
+        QCOMPARE(lastCode(errors), copy ? 0 : 4);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FullDiskElsewhere.h"
 #include "MainWindowHarness.h"
 
 #include "PowerPanel.h"
@@ -144,6 +145,68 @@ private slots:
         QVERIFY(h.window->saveTab(0));
         verifyEverySample(path, recorded);
         QCOMPARE(readLog(path).records.size(), recorded);
+    }
+
+    // The log goes to a stick (another file system) that fills during the copy, under a
+    // new name or onto an older log: nothing is left under the chosen name or a hidden one
+    // beside it, an older log stays as it was, the capture stays whole in its swap file,
+    // the status line gives the system's reason, and a save with room has it all.
+    void saveToAStickThatFills_data()
+    {
+        QTest::addColumn<QByteArray>("there"); // what the target holds before; empty: nothing
+        QTest::newRow("new name") << QByteArray();
+        QTest::newRow("older log") << QByteArray("an older log");
+    }
+    void saveToAStickThatFills()
+    {
+        QFETCH(QByteArray, there);
+        const auto bytesOf = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        Harness h;
+        startSupplyRun(h);
+        h.pump(2000);
+        stopSupplyRun(h);
+        GLWidget* chart = h.chart(0);
+        const QString swap = chart->swapFile->fileName();
+        const QByteArray recorded = bytesOf(swap);
+        const QString stick = tempPath(QStringLiteral("stick"));
+        QDir(stick).removeRecursively();
+        QVERIFY(QDir().mkpath(stick));
+        const QString target = stick + QStringLiteral("/log.vendrake");
+        if (!there.isEmpty()) {
+            QFile older(target);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write(there);
+        }
+        const auto filesOnStick = [&stick] {
+            return QDir(stick).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot);
+        };
+
+        {
+            FullDiskElsewhere full(recorded.size() / 2);
+            h.saveAnswers << target;
+            QVERIFY(!h.window->saveTab(0));
+        }
+        QCOMPARE(h.window->statusBar()->currentMessage(),
+                 QStringLiteral("Couldn't save file ") + qt_error_string(ENOSPC));
+        QCOMPARE(filesOnStick(), there.isEmpty() ? QStringList() : QStringList{QStringLiteral("log.vendrake")});
+        if (!there.isEmpty())
+            QCOMPARE(bytesOf(target), there);
+        QCOMPARE(chart->swapFile->fileName(), swap);
+        QCOMPARE(bytesOf(swap), recorded);
+        QVERIFY(!chart->keepFile);
+
+        {
+            FullDiskElsewhere room(qint64(1) << 30);
+            h.saveAnswers << target;
+            QVERIFY(h.window->saveTab(0));
+        }
+        QCOMPARE(filesOnStick(), QStringList{QStringLiteral("log.vendrake")});
+        QCOMPARE(bytesOf(target), recorded);
+        QVERIFY(!QFile::exists(swap));
+        QDir(stick).removeRecursively();
     }
 
     // The settings file cannot be written (a folder stands in its place): a run and its

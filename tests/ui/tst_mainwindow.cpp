@@ -431,6 +431,55 @@ private slots:
         QFile::remove(target);
     }
 
+    // The disk fills as the run stops: before the report block's first byte, half-way
+    // through it, one byte short of its end, or inside the last records. Saving once there
+    // is room again completes the log without writing again what reached the disk: every
+    // sample once, in time order, then one report block that agrees with them.
+    void fullDiskAtStopWritesEverySampleOnce_data()
+    {
+        // Bytes the disk takes after the run's last whole record; negative: fewer.
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no byte of the block") << qint64(0);
+        QTest::newRow("60 bytes of the block") << qint64(60);
+        QTest::newRow("119 bytes of the block") << qint64(119);
+        QTest::newRow("inside the records") << qint64(-2000 * 32 + 12);
+    }
+    void fullDiskAtStopWritesEverySampleOnce()
+    {
+        QFETCH(qint64, room);
+        Harness h;
+        h.connectAnalyzer();
+        h.start(3);
+        GLWidget* chart = h.chart(0);
+        h.pump(14000);
+        const qint64 samples = chart->statistics.count;
+        const qint64 recordsEnd = 512 + samples * 32;
+        QVERIFY(QFileInfo(chart->swapFile->fileName()).size() < recordsEnd + room);
+        {
+            FileSizeLimit fullDisk(recordsEnd + room);
+            h.window->on_stopButton();
+        }
+        QVERIFY(!measuringActive);
+        QVERIFY(chart->tailUnwritten);
+        QCOMPARE(chart->statistics.count, samples);
+
+        const QString target = tempPath("full-at-stop.talvo");
+        h.saveAnswers << target;
+        QVERIFY(h.window->saveTab(0));
+        QVERIFY(!chart->tailUnwritten);
+        const LogContents log = readLog(target);
+        compareWithReceived(h, log);
+        QCOMPARE(log.report, QByteArray(reinterpret_cast<const char*>(&chart->statistics), 120));
+
+        // The logger reads it back as a sound log of exactly these samples.
+        SwapFile reader;
+        ChannelMaps maps{ChannelMap::create(), ChannelMap::create(), ChannelMap::create()};
+        QVERIFY(reader.load(target, 1, maps));
+        QVERIFY(!reader.isCutOff());
+        QCOMPARE(reader.recordsHeld(), samples);
+        QFile::remove(target);
+    }
+
     // A failed save names the system's reason, not only that saving failed.
     void failedSaveSaysWhy_data()
     {
