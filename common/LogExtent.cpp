@@ -47,6 +47,16 @@ constexpr double leastStepPeriods = 0.5;
 // records, nor the first key, comes near twice that range.
 constexpr double mostStepPeriods = double(1 << 25);
 
+// A key is a whole sample number times the period. Dividing it back gives that number
+// up to the rounding of the two products, which grows with the number; a record read
+// from other bytes lands between two sample times far more often than on one.
+bool onSampleGrid(double periods)
+{
+    constexpr double slack = 1e-4;
+    constexpr double slackPerPeriod = 1e-12;
+    return std::abs(periods - std::round(periods)) <= slack + slackPerPeriod * periods;
+}
+
 // Sample counts below this, read as a double, are subnormal numbers: no instrument gives
 // such a value, so a block-sized tail that holds one where the count lies is a report
 // block, never records.
@@ -92,21 +102,31 @@ bool isMarker(double value)
     return value == DBL_MAX || value == -DBL_MAX || value == DBL_MIN;
 }
 
+// Whether a key can be a sample's: finite, not negative, no "no value" marker, and a
+// whole sample number times the period: 0 exactly for sample 0, else a period or more.
+bool isSampleKey(const Log& log, double key)
+{
+    if (!std::isfinite(key) || std::signbit(key) || isMarker(key))
+        return false;
+    if (!(log.period > 0) || key == 0)
+        return true;
+    const double periods = key / log.period;
+    return periods >= leastStepPeriods && onSampleGrid(periods);
+}
+
 // Whether a record can be a sample of the log after one keyed `previous` (the first
-// record has none): a finite, non-negative key that rises by at least about a period
-// and less than the sample counter can jump, and no "no value" marker among its values.
+// record has none): a sample's key that rises by at least about a period and less than
+// the sample counter can jump, and no "no value" marker among its values.
 bool isSample(const Log& log, const char* record, bool first, double previous)
 {
     const double key = readDoubleLE(record);
-    if (!std::isfinite(key) || std::signbit(key) || isMarker(key))
+    if (!isSampleKey(log, key))
         return false;
     if (!first && !(key > previous))
         return false;
     if (log.period > 0) {
-        // The first key is a sample number times the period as well: 0 or a period on.
         const double step = first ? key : key - previous;
-        const bool firstAtZero = first && key == 0;
-        if (!firstAtZero && step < leastStepPeriods * log.period)
+        if (!first && step < leastStepPeriods * log.period)
             return false;
         if (step > mostStepPeriods * log.period)
             return false;
@@ -184,7 +204,10 @@ bool lastRecordsAreSamples(const Log& log, qint64 count)
     if (!log.read(log.offsetOf(count - records), bytes.size(), bytes.data()))
         return false;
     const char* last = bytes.constData() + (records - 1) * log.recordSize;
-    return isSample(log, last, count == 1, records == 2 ? readDoubleLE(bytes.constData()) : 0.0);
+    if (records == 1)
+        return isSample(log, last, true, 0.0);
+    const double previous = readDoubleLE(bytes.constData());
+    return isSampleKey(log, previous) && isSample(log, last, false, previous);
 }
 
 // Whether a report block is the one the logger writes after these `count` records:

@@ -195,13 +195,31 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
     if (n > 0)
         addRow(log, QStringLiteral("block, record"), sound + log.records.right(recordSize), n);
 
-    // The block displaced by bytes before it.
+    // The block displaced by bytes before it: random ones (many fills, so that bytes
+    // which happen to read as a rising key are met), zeros, or a record keyed between
+    // two sample times.
     for (int length : {45, int(3 * recordSize)}) {
-        addRow(log, QStringLiteral("%1 random bytes, block").arg(length), records + randomBytes(random, length) + block,
-               n);
+        for (int fill = 0; fill < 32; ++fill)
+            addRow(log, QStringLiteral("%1 random bytes (fill %2), block").arg(length).arg(fill),
+                   records + randomBytes(random, length) + block, n);
         if (n > 0)
             addRow(log, QStringLiteral("%1 zero bytes, block").arg(length), records + QByteArray(length, '\0') + block,
                    n);
+    }
+
+    if (n > 0) {
+        QByteArray offGrid = log.records.right(recordSize);
+        offGrid.replace(0, int(sizeof(double)), doubleBytes(log.keys.constLast() + 1.5 * log.kind.period / 10000.0));
+        addRow(log, QStringLiteral("record between sample times, block"), records + offGrid + block, n);
+    }
+    // Two stray records whose keys rise from one no sample has (negative) to one just
+    // above 0, before the block: the last record following the one before it is no
+    // proof that the records are samples.
+    {
+        QByteArray strays = QByteArray(2 * int(recordSize), '\0');
+        strays.replace(0, int(sizeof(double)), doubleBytes(-1.0));
+        strays.replace(int(recordSize), int(sizeof(double)), doubleBytes(1e-300));
+        addRow(log, QStringLiteral("stray records, block"), records + strays + block, n);
     }
 
     // The last records keyed as the one before them: a key that does not rise is no
