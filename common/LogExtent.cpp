@@ -138,6 +138,27 @@ bool isSample(const Log& log, const char* record, bool first, double previous)
     return true;
 }
 
+// Whether record `index`, whose bytes start at `record` in a piece that ends at
+// `pieceEnd`, is the start of a report block that counts the records before it (one
+// more when the block was written a sample late): its lower key is 0 and its count,
+// 112 bytes on, is that number. Samples never hold such a count: a value or a key read
+// as a count that small is a subnormal number.
+bool startsReport(const Log& log, qint64 index, const char* record, const char* pieceEnd)
+{
+    if (index == 0 || !allZero(record + offsetof(ChannelStatistics, lowerKey), sizeof(double)))
+        return false;
+    const qint64 countAt = qint64(offsetof(ChannelStatistics, count));
+    char bytes[sizeof(qint64)];
+    const char* field = record + countAt;
+    if (pieceEnd - field < qint64(sizeof bytes)) {
+        if (!log.read(log.offsetOf(index) + countAt, qint64(sizeof bytes), bytes))
+            return false;
+        field = bytes;
+    }
+    const qint64 count = qFromLittleEndian<qint64>(field);
+    return count == index || count == index + 1;
+}
+
 // How many of the first `limit` records are samples: the run of records from the
 // header block on up to the first that cannot follow the ones before it. An unreadable
 // piece ends the run.
@@ -153,7 +174,8 @@ qint64 leadingSamples(const Log& log, qint64 limit)
             return first;
         for (qint64 r = 0; r < records; ++r) {
             const char* record = piece.constData() + r * log.recordSize;
-            if (!isSample(log, record, first + r == 0, previous))
+            if (!isSample(log, record, first + r == 0, previous)
+                || startsReport(log, first + r, record, piece.constData() + piece.size()))
                 return first + r;
             previous = readDoubleLE(record);
         }

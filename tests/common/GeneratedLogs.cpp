@@ -237,6 +237,9 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
         ChannelStatistics late = log.statistics;
         late.latestKey = log.keys.constLast() + log.kind.period / 10000.0;
         addRow(log, QStringLiteral("block one period late"), records + blockBytes(late), n);
+        addRow(log, QStringLiteral("block one period late, newline"), records + blockBytes(late) + "\n", n);
+        addRow(log, QStringLiteral("block one period late, zero page"),
+               records + blockBytes(late) + QByteArray(4096, '\0'), n);
         late.count += 1;
         addRow(log, QStringLiteral("block one period and one sample late"), records + blockBytes(late), n);
     }
