@@ -111,6 +111,18 @@ private:
         }
     }
 
+    // Saves the run's tab under `target` once the disk has room again: the log holds every
+    // sample received, once and in order, and ends in the run's statistics.
+    void savesTheWholeRun(Harness& h, GLWidget* chart, const QString& target)
+    {
+        h.saveAnswers << target;
+        QVERIFY(h.window->saveTab(0));
+        QVERIFY(!chart->tailUnwritten);
+        const LogContents log = readLog(target);
+        compareWithReceived(h, log);
+        QCOMPARE(log.report, QByteArray(reinterpret_cast<const char*>(&chart->statistics), 120));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -422,12 +434,7 @@ private slots:
         QVERIFY(chart->tailUnwritten);
         fullDisk.lift();
 
-        h.saveAnswers << target;
-        QVERIFY(h.window->saveTab(0));
-        QVERIFY(!chart->tailUnwritten);
-        const LogContents log = readLog(target);
-        compareWithReceived(h, log);
-        QCOMPARE(log.report, QByteArray(reinterpret_cast<const char*>(&chart->statistics), 120));
+        savesTheWholeRun(h, chart, target);
         QFile::remove(target);
     }
 
@@ -464,12 +471,9 @@ private slots:
         QCOMPARE(chart->statistics.count, samples);
 
         const QString target = tempPath("full-at-stop.talvo");
-        h.saveAnswers << target;
-        QVERIFY(h.window->saveTab(0));
-        QVERIFY(!chart->tailUnwritten);
-        const LogContents log = readLog(target);
-        compareWithReceived(h, log);
-        QCOMPARE(log.report, QByteArray(reinterpret_cast<const char*>(&chart->statistics), 120));
+        savesTheWholeRun(h, chart, target);
+        if (QTest::currentTestFailed())
+            return;
 
         // The logger reads it back as a sound log of exactly these samples.
         SwapFile reader;
