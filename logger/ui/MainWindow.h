@@ -239,6 +239,9 @@ private:
     // Appends the run's remaining points and its report block; false when the disk
     // refused them (the tab then keeps them and remembers it, see GLWidget).
     bool writeRunTail(GLWidget* chart);
+    // Shows a run whose log is complete as a finished one: its overview, the window at its
+    // end, the time axis's limits and, for the tab shown, the navigation and marker bars.
+    void showCompletedRun(GLWidget* chart, bool supply);
     void abandonRefusedStart();
     void restoreRunControls(bool supply);
     void resetValueLabel();

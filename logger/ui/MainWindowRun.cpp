@@ -268,7 +268,6 @@ void MainWindow::finishRun(GLWidget* chart)
         return;
     if (!supply)
         releaseLiveMaps(chart);
-    SwapFile* file = chart->swapFile;
     if (!supply)
         qDebug() << "MainWindow::on_stopMeasurement call append";
     const bool tailWritten = writeRunTail(chart);
@@ -283,6 +282,17 @@ void MainWindow::finishRun(GLWidget* chart)
         return;
     }
 
+    showCompletedRun(chart, supply);
+    restoreRunControls(supply);
+    if (supply)
+        m_popUp->show();
+    fillCalculator();
+    chart->repaint();
+}
+
+void MainWindow::showCompletedRun(GLWidget* chart, bool supply)
+{
+    SwapFile* file = chart->swapFile;
     {
         ProgressDialog dialog(0, 100, chart);
         dialog.setWindowModality(Qt::WindowModal);
@@ -309,11 +319,6 @@ void MainWindow::finishRun(GLWidget* chart)
         ui->navigationBar->enableControls();
         ui->markerBar->loadMarkers(chart);
     }
-    restoreRunControls(supply);
-    if (supply)
-        m_popUp->show();
-    fillCalculator();
-    chart->repaint();
 }
 
 bool MainWindow::writeRunTail(GLWidget* chart)

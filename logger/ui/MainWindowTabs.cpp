@@ -203,9 +203,14 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     }
     // A run whose end the disk refused is completed first; without it the log would be
     // missing its last samples and its report block.
-    if (chart->tailUnwritten && !writeRunTail(chart)) {
-        *reason = [] { return swapFileErrorText(6); };
-        return false;
+    if (chart->tailUnwritten) {
+        if (!writeRunTail(chart)) {
+            *reason = [] { return swapFileErrorText(6); };
+            return false;
+        }
+        showCompletedRun(chart, chart->showsSupplyLog());
+        fillCalculator();
+        chart->repaint();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A log already on disk (an opened log, a saved capture) is the user's file, perhaps

@@ -474,6 +474,8 @@ private slots:
         savesTheWholeRun(h, chart, target);
         if (QTest::currentTestFailed())
             return;
+        // Once complete, the tab shows the run as any finished one: its overview is built.
+        QVERIFY(chart->swapFile->overview->size() >= 2);
 
         // The logger reads it back as a sound log of exactly these samples.
         SwapFile reader;
