@@ -216,9 +216,9 @@ bool emptyRecordingOrZeroFill(const Log& log)
     return allZero(bytes.constData() + same, length - same) && zeroToEnd(log, start + length);
 }
 
-// Whether the last of `count` records can follow the one before it as a sample: what
-// a supply's block, which holds no figures, leaves to tell its records from zero fill
-// or stray bytes before it.
+// Whether the last two of `count` records are samples, the last following the one
+// before it (a lone record: whether it can be the first): what a supply's block, which
+// holds no figures, leaves to tell its records from zero fill or stray bytes before it.
 bool lastRecordsAreSamples(const Log& log, qint64 count)
 {
     const qint64 records = std::min<qint64>(count, 2);

@@ -45,6 +45,15 @@ private:
         QVERIFY(!measuringActive);
     }
 
+    // A supply capture of two seconds, stopped: the tab that holds it.
+    static GLWidget* recordSupplyCapture(Harness& h)
+    {
+        startSupplyRun(h);
+        h.pump(2000);
+        stopSupplyRun(h);
+        return h.chart(0);
+    }
+
     // Every record of a saved supply log, in order with no sample missing: record i is
     // sample i, dated i × 10 ms, with the value the supply measured at that time.
     static void verifyEverySample(const QString& path, int atLeast)
@@ -123,10 +132,7 @@ private slots:
     void failedRenameKeepsTheCapture()
     {
         Harness h;
-        startSupplyRun(h);
-        h.pump(2000);
-        stopSupplyRun(h);
-        GLWidget* chart = h.chart(0);
+        GLWidget* chart = recordSupplyCapture(h);
         const QString swap = chart->swapFile->fileName();
         const int recorded = int(readLog(swap).records.size());
 
@@ -165,10 +171,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         Harness h;
-        startSupplyRun(h);
-        h.pump(2000);
-        stopSupplyRun(h);
-        GLWidget* chart = h.chart(0);
+        GLWidget* chart = recordSupplyCapture(h);
         const QString swap = chart->swapFile->fileName();
         const QByteArray recorded = bytesOf(swap);
         const QString stick = tempPath(QStringLiteral("stick"));
