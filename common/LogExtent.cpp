@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -161,17 +162,24 @@ bool startsReport(const Log& log, qint64 index, const char* record, const char* 
 
 // How many of the first `limit` records are samples: the run of records from the
 // header block on up to the first that cannot follow the ones before it. An unreadable
-// piece ends the run.
-qint64 leadingSamples(const Log& log, qint64 limit)
+// piece ends the run (scan.readFailed); `progress` hears of each piece before it is
+// read and may stop the scan (scan.cancelled).
+qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, Records& scan)
 {
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
     QByteArray piece;
     double previous = 0;
     for (qint64 first = 0; first < limit; first += perPiece) {
+        if (progress && !progress(first * log.recordSize, limit * log.recordSize)) {
+            scan.cancelled = true;
+            return first;
+        }
         const qint64 records = std::min(perPiece, limit - first);
         piece.resize(records * log.recordSize);
-        if (!log.read(log.offsetOf(first), piece.size(), piece.data()))
+        if (!log.read(log.offsetOf(first), piece.size(), piece.data())) {
+            scan.readFailed = true;
             return first;
+        }
         for (qint64 r = 0; r < records; ++r) {
             const char* record = piece.constData() + r * log.recordSize;
             if (!isSample(log, record, first + r == 0, previous)
@@ -257,10 +265,22 @@ bool isReport(const char* block)
         && statistics.count < subnormalBound;
 }
 
+std::atomic<qint64> totalRead{0};
+
 } // namespace
 
-Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read)
+qint64 bytesRead()
 {
+    return totalRead.load();
+}
+
+Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& reader,
+                    const Progress& progress)
+{
+    const ByteReader read = [&reader](qint64 offset, qint64 length, char* out) {
+        totalRead += length;
+        return reader(offset, length, out);
+    };
     const bool supply = header.deviceKind == LogFormat::PowerSupply || header.deviceKind == LogFormat::PowerSupply600;
     const Log log{fileSize,
                   (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
@@ -286,7 +306,9 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
                 limit = count;
         }
     }
-    records.count = leadingSamples(log, limit);
+    records.count = leadingSamples(log, limit, progress, records);
+    if (records.cancelled || records.readFailed)
+        return records;
     // A lone record at time 0 is no sample when it is part of zero fill or of an empty
     // recording's report block.
     if (records.count == 1 && emptyRecordingOrZeroFill(log))

@@ -40,15 +40,27 @@ using ByteReader = std::function<bool(qint64 offset, qint64 length, char* out)>;
 
 struct Records
 {
-    qint64 count = 0;    // whole records, from the end of the header block on
-    bool cutOff = false; // no sound report block follows them
+    qint64 count = 0;        // whole records, from the end of the header block on
+    bool cutOff = false;     // no sound report block follows them
+    bool readFailed = false; // a read failed during the scan: the samples end there
+    bool cancelled = false;  // the scan was stopped before its end: count is no answer
 };
+
+// Told by the scan of a cut-off log before each piece it reads: the bytes read so far
+// and the bytes it reads at most. Answering false stops the scan (Records::cancelled).
+using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // The records of a log of `fileSize` bytes whose header (one the reader accepted) is
 // `header`: its channel count gives the records' size, its sample period their spacing
 // and its device kind what the report block holds. A sound log costs the read of its
 // last record and its report block; a cut-off one is read from its first record on, in
-// large pieces. A report block that cannot be read counts as missing.
-Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read);
+// large pieces, under `progress` when one is given. A report block that cannot be read
+// counts as missing.
+Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read,
+                    const Progress& progress = {});
+
+// The bytes findRecords has read through its readers in this process so far: what
+// judging logs has cost, for diagnostics and tests.
+qint64 bytesRead();
 
 } // namespace LogExtent

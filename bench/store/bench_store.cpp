@@ -3,6 +3,8 @@
 //   overview of the whole file    vs  a plain mapped scan of the same bytes   (target <= 1.5)
 //   10 s window at the end of it   vs  the same window of a 10 MiB log         (target <= 1.2)
 //   append of 10 minutes of data   vs  one plain buffered write of its bytes   (target <= 2)
+//   open of the 1 GiB log cut off before its report block  vs  open of it whole (target <= 1.3)
+//   10 s window at the end of the cut-off log  vs  the same window of it whole  (target <= 1.2)
 // The logs are written into a temporary folder and removed at the end.
 
 #include "ChannelMaps.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -213,5 +216,33 @@ int main(int argc, char** argv)
         std::fclose(out);
     });
     report("append 10 min at 10 kHz", appendMs, "one plain buffered write", writeMs, 2.0);
+
+    // The same log whole and then cut off before its report block: opening it (first
+    // window, overview and statistics, as the window does) and a window at its end.
+    const auto openMs = [&] {
+        return bestMs(3, [&] {
+            SwapFile file;
+            ChannelMaps opened = freshMaps();
+            file.load(big, 0, opened);
+            file.readReport();
+        });
+    };
+    const auto endWindowMs = [&] {
+        SwapFile file;
+        ChannelMaps opened = freshMaps();
+        file.load(big, 0, opened);
+        const double centre = file.endTime() - width / 2;
+        return bestMs(7, [&] { file.readWindow(centre, width, maps); }, clearMaps);
+    };
+    const double wholeOpenMs = openMs();
+    const double wholeWindowMs = endWindowMs();
+    if (!QFile::resize(big, QFileInfo(big).size() - LogFormat::reportSize)) {
+        std::printf("bench_store: cannot cut the log off\n");
+        return 1;
+    }
+    const double cutOpenMs = openMs();
+    const double cutWindowMs = endWindowMs();
+    report("open of 1 GiB cut off", cutOpenMs, "open of it whole", wholeOpenMs, 1.3);
+    report("10 s window at the end, cut off", cutWindowMs, "same window, whole", wholeWindowMs, 1.2);
     return 0;
 }
