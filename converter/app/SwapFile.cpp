@@ -49,14 +49,21 @@ bool SwapFile::readHeader()
 
 LogExtent::Records SwapFile::findRecords()
 {
-    return LogExtent::findRecords(m_file.size(), m_header, [this](qint64 offset, qint64 length, char* out) {
-        uchar* bytes = mapWithinFile(m_file, offset, length);
-        if (!bytes)
-            return false;
-        std::memcpy(out, bytes, size_t(length));
-        m_file.unmap(bytes);
-        return true;
-    });
+    const qint64 size = m_file.size();
+    if (m_judged && m_judged->fileName == m_file.fileName() && m_judged->fileSize == size
+        && m_judged->deviceKind == m_header.deviceKind && m_judged->channelCount == m_header.channelCount
+        && m_judged->samplePeriod == m_header.samplePeriod)
+        return m_judged->records;
+    // Read, not mapped: a disk that cannot deliver the bytes answers a read with an
+    // error, where touching a mapped page it cannot deliver ends the program.
+    const LogExtent::Records records =
+        LogExtent::findRecords(size, m_header, [this, size](qint64 offset, qint64 length, char* out) {
+            return offset >= 0 && length > 0 && offset <= size - length && m_file.seek(offset)
+                   && m_file.read(out, length) == length;
+        });
+    m_judged = Judged{m_file.fileName(), size, m_header.deviceKind, m_header.channelCount, m_header.samplePeriod,
+                      records};
+    return records;
 }
 
 LogSummary SwapFile::open(const QString& fileName)
@@ -73,8 +80,15 @@ LogSummary SwapFile::open(const QString& fileName)
     }
     summary.header = m_header;
     summary.creationTime = m_creationTime;
-    summary.valid = true;
     const LogExtent::Records records = findRecords();
+    // Records that end where a read failed are no log's whole content: refused, so that
+    // no conversion passes for all the log holds.
+    if (records.readFailed) {
+        fail(ReadFailed);
+        m_file.close();
+        return summary;
+    }
+    summary.valid = true;
     summary.recordCount = records.count;
     summary.cutOff = records.cutOff;
     double endTime = 0;
@@ -109,7 +123,10 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         return false;
     // A log without a single whole record (cut off or not) converts to an empty table,
     // as a sound recording of no samples does; the window says it was cut off.
-    const qint64 records = findRecords().count;
+    const LogExtent::Records judged = findRecords();
+    if (judged.readFailed)
+        return fail(ReadFailed);
+    const qint64 records = judged.count;
     m_endTime = 0;
     if (records > 0 && !readRecordKey(m_file, m_layout, records - 1, m_endTime))
         return fail(MappingFailed);

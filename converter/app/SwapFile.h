@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 namespace Xlsx {
@@ -62,7 +63,9 @@ private:
     enum class RowOutcome { Next, Stop, Failed };
     using RowHandler = std::function<RowOutcome(const double* values)>;
 
-    // Where the records of the open file end, by the rule the logger uses too.
+    // Where the records of the open file end, by the rule the logger uses too. A file is
+    // judged once: the summary and the conversion of it share the judgment, which holds
+    // while the file keeps its name, its size and the header it was judged with.
     LogExtent::Records findRecords();
     bool beginConversion(const QString& fileName, const ConvertOptions& options, RecordRange& range);
     bool runRecords(const RecordRange& range, const RowHandler& handleRow);
@@ -77,6 +80,16 @@ private:
     QList<int> m_channels;
     LogLayout m_layout;
     QPointer<QProgressDialog> m_progressDialog;
+    struct Judged
+    {
+        QString fileName;
+        qint64 fileSize = -1;
+        quint8 deviceKind = 0;
+        quint8 channelCount = 0;
+        quint16 samplePeriod = 0;
+        LogExtent::Records records;
+    };
+    std::optional<Judged> m_judged;
     bool m_canceled = false;
     QString m_label;
 };

@@ -2,7 +2,20 @@
 
 #include "SwapFileErrors.h"
 
-#include <cstring>
+#include <cerrno>
+
+#include <unistd.h>
+
+RecordFile::ReadCall RecordFile::defaultReadCall()
+{
+    return &::pread;
+}
+
+RecordFile::ReadCall& RecordFile::readCall()
+{
+    static ReadCall call = defaultReadCall();
+    return call;
+}
 
 bool RecordFile::open(const QString& fileName)
 {
@@ -28,22 +41,39 @@ void RecordFile::close()
     m_fileSize = 0;
     m_recordSize = 0;
     m_recordCount = 0;
+    m_error = SwapFileErrors::None;
+    m_errorString.clear();
 }
 
 bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
 {
     m_error = SwapFileErrors::None;
+    m_errorString.clear();
     if (offset < 0 || length <= 0 || offset > m_fileSize - length) {
         m_error = SwapFileErrors::MappingError;
         return false;
     }
-    uchar* view = m_file.map(offset, length);
-    if (!view) {
-        m_error = SwapFileErrors::MappingError;
-        return false;
+    // Read, not mapped: a disk that cannot deliver the bytes answers a read with an
+    // error, where touching a mapped page it cannot deliver ends the program. A file cut
+    // shorter since it was opened ends the read early: the bytes are no longer there.
+    const int fd = m_file.handle();
+    while (length > 0) {
+        const ssize_t got = readCall()(fd, out, size_t(length), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            m_error = SwapFileErrors::ReadFailed;
+            m_errorString = qt_error_string(errno);
+            return false;
+        }
+        if (got == 0) {
+            m_error = SwapFileErrors::MappingError;
+            return false;
+        }
+        out += got;
+        offset += got;
+        length -= got;
     }
-    std::memcpy(out, view, size_t(length));
-    m_file.unmap(view);
     return true;
 }
 

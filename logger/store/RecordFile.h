@@ -12,11 +12,21 @@
 
 #include <algorithm>
 
+#include <sys/types.h>
+
 class RecordFile
 {
 public:
-    // Mapping error code (or None) of the last failed operation.
+    // The system's positional read, which copies bytes out of the file (readBytes); tests
+    // stand in for it to make a disk fail, and put the default back when done.
+    using ReadCall = ssize_t (*)(int fd, void* buffer, size_t size, off_t offset);
+    static ReadCall& readCall();
+    static ReadCall defaultReadCall();
+
+    // Error code (or None) of the last failed operation: MappingError, or ReadFailed
+    // when the system refused a read (errorString() then says why).
     int error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
 
     // Opens read-only; the records stay unknown until setRecordSize.
     bool open(const QString& fileName);
@@ -31,8 +41,8 @@ public:
     qint64 recordSize() const { return m_recordSize; }
     qint64 recordCount() const { return m_recordCount; }
 
-    // Copies `length` bytes at `offset` into `out`; false (error MappingError) when the
-    // range is not inside the file or the map fails.
+    // Copies `length` bytes at `offset` into `out`; false when the range is not inside
+    // the file (error MappingError) or the read fails (error ReadFailed).
     bool readBytes(qint64 offset, qint64 length, char* out);
 
     // Time key of record `index` (0 <= index < recordCount()).
@@ -62,6 +72,7 @@ private:
     qint64 m_recordSize = 0;
     qint64 m_recordCount = 0;
     int m_error = 0;
+    QString m_errorString;
 };
 
 template <class Visit>

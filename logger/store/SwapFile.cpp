@@ -100,6 +100,7 @@ bool SwapFile::create(const QString& fileName)
     const bool written = m_file.write(block) == block.size();
     m_recordsWritten = 0;
     m_recordsEnd = -1;
+    forgetExtent();
     m_file.close();
     if (!written)
         return fail(SwapFileErrors::CantCreate);
@@ -125,6 +126,7 @@ void SwapFile::writeHeader(const SwapFileHeader& record)
     m_creationTime = QDateTime::currentMSecsSinceEpoch();
 
     closeFile();
+    forgetExtent();
     uchar* view = nullptr;
     if (m_file.open(QIODevice::ReadWrite | QIODevice::Append)
         && m_file.size() >= LogFormat::headerBlockSize)
@@ -247,6 +249,7 @@ bool SwapFile::writeReport(const char* block)
     if (!cutBackToRecords())
         return fail(SwapFileErrors::WriteFailed);
     const qint64 end = m_file.size();
+    forgetExtent();
     if (m_file.write(block, LogFormat::reportSize) != LogFormat::reportSize) {
         dropRefusedBytes(end);
         return fail(SwapFileErrors::WriteFailed);
@@ -318,6 +321,12 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
         return {false, put.reason};
     }
     m_file.setFileName(newName);
+    // The log there holds the same bytes: its extent goes with it.
+    {
+        QMutexLocker lock(&m_extentMutex);
+        if (m_extent)
+            m_extent->fileName = newName;
+    }
     return {true, QString()};
 }
 
@@ -326,6 +335,7 @@ bool SwapFile::remove()
     qDebug().noquote() << "SwapFile::remove()" << fileName();
     m_holdsCapture = false;
     closeFile();
+    forgetExtent();
     if (!m_file.remove()) {
         qDebug().noquote() << "SwapFile::remove" << m_file.errorString();
         return fail(SwapFileErrors::CantRemove);

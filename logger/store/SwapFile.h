@@ -6,6 +6,7 @@
 // run lasts, and reads windows of it back for display.
 
 #include "ChannelMaps.h"
+#include "LogExtent.h"
 #include "LogRecord.h"
 #include "LoggerState.h"
 #include "SwapFileErrors.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class DeviceControl;
 class ProgressDialog;
@@ -110,6 +112,13 @@ public:
     bool isCutOff() const { return m_cutOff; }
     // Whole records of the file read last.
     qint64 recordsHeld() const { return m_recordsHeld; }
+    // The file read last could not be read to its end: its records end where the read
+    // failed, whatever follows. readErrorCode() is the store's code for the failed read
+    // (ReadFailed, or MappingError for bytes no longer in the file), readError() the
+    // system's reason, when it gave one.
+    bool readFailed() const { return m_readFailed; }
+    int readErrorCode() const { return m_readErrorCode; }
+    QString readError() const { return m_readError; }
 
     ChannelMap overview;          // the step graph of the last overview build
     int overviewChannel = 0;
@@ -154,8 +163,13 @@ private:
     bool openRecords(RecordFile& records, int openCode);
     bool recordsReadable();
     // Gives `records` the size the header sets and finds where they end (LogExtent): before
-    // a sound report block, else at the last whole record of a cut-off log.
-    void applyRecordLayout(RecordFile& records);
+    // a sound report block, else at the last whole record of a cut-off log. The file is
+    // judged once and the extent kept for every later read of it; a judgment that has to
+    // scan the file shows its progress in `dialog`, whose Close stops it (false, and
+    // wasCancelled()).
+    bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr);
+    // Drops the kept extent: the logger itself changed the file.
+    void forgetExtent();
     // The statistics a run writes as its report block, computed from the records.
     ChannelStatistics statisticsOfRecords();
     // The map of each record position: the analyzer's maps are indexed by channel number,
@@ -170,6 +184,10 @@ private:
     bool loadWithDialog(const QString& fileName, int seconds, ChannelMaps& maps, bool supplyForm);
     bool loadRecords(const QString& fileName, int seconds, ChannelMaps& maps,
                      ProgressDialog* dialog, bool supplyForm);
+    // decimate() as a step of a reading already begun: a cancel asked for before it
+    // still counts.
+    bool buildOverview(const QString& fileName, int channel, int position, double threshold,
+                       ProgressDialog* dialog);
     // The threshold of a channel, for channels that have one (0 to 2); else the first.
     double thresholdOf(int channel) const;
     // Copies records [first, last) into the maps; false when a map fails or on cancel.
@@ -197,6 +215,26 @@ private:
     bool m_wasCancelled = false;
     bool m_cutOff = false;
     qint64 m_recordsHeld = 0;
+    bool m_readFailed = false;
+    int m_readErrorCode = SwapFileErrors::None;
+    QString m_readError;
+    // The extent of the file as judged, with what it was judged for: the file's name and
+    // size and the header fields the judgment rests on. A file of another name or size,
+    // or read with another header, is judged afresh. The background writer drops it, so
+    // it is guarded.
+    struct KeptExtent
+    {
+        QString fileName;
+        qint64 fileSize = -1;
+        quint8 deviceKind = 0;
+        quint8 channelCount = 0;
+        quint16 samplePeriod = 0;
+        LogExtent::Records records;
+        int readErrorCode = SwapFileErrors::None;
+        QString readError;
+    };
+    std::optional<KeptExtent> m_extent;
+    QMutex m_extentMutex;
     // Last member: it goes first, while the file is still there to write to.
     std::unique_ptr<SwapFileWriter> m_writer;
 };

@@ -52,6 +52,13 @@ double SwapFile::thresholdOf(int channel) const
 bool SwapFile::decimate(const QString& fileName, int channel, int position, double threshold,
                         ProgressDialog* dialog)
 {
+    startReading();
+    return buildOverview(fileName, channel, position, threshold, dialog);
+}
+
+bool SwapFile::buildOverview(const QString& fileName, int channel, int position, double threshold,
+                             ProgressDialog* dialog)
+{
     if (dialog)
         dialog->setText(tr("Decimating..."));
     RecordFile records;
@@ -77,7 +84,8 @@ bool SwapFile::decimate(const QString& fileName, int channel, int position, doub
     } publish{steps, *overview};
 
     steps.add(0, 0);
-    applyRecordLayout(records);
+    if (!applyRecordLayout(records, dialog))
+        return false;
     if (!readLastKey(records, &m_endTime))
         return false;
     steps.add(m_endTime, 0);

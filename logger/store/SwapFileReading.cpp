@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMutexLocker>
 
 #include <cfloat>
 
@@ -31,19 +32,70 @@ bool SwapFile::openRecords(RecordFile& records, int openCode)
     }
     if (!recordsReadable())
         return false;
-    applyRecordLayout(records);
+    return applyRecordLayout(records);
+}
+
+bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog)
+{
+    records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
+    const auto judgedFor = [this, &records](const KeptExtent& kept) {
+        return kept.fileName == fileName() && kept.fileSize == records.fileSize()
+               && kept.deviceKind == m_header.deviceKind && kept.channelCount == m_header.channelCount
+               && kept.samplePeriod == m_header.samplePeriod;
+    };
+    std::optional<KeptExtent> extent;
+    {
+        QMutexLocker lock(&m_extentMutex);
+        if (m_extent && judgedFor(*m_extent))
+            extent = m_extent;
+    }
+    if (!extent) {
+        // A cut-off log is read from its first record on: the dialog follows the scan
+        // and lets its Close in between the pieces.
+        LogExtent::Progress progress;
+        if (dialog) {
+            progress = [this, dialog](qint64 done, qint64 total) {
+                dialog->setValue(int(double(done) * 100.0 / double(total)));
+                QCoreApplication::processEvents();
+                return !m_cancelRequested;
+            };
+        }
+        extent = KeptExtent{fileName(), records.fileSize(), m_header.deviceKind,
+                            m_header.channelCount, m_header.samplePeriod, {}, SwapFileErrors::None, {}};
+        extent->records = LogExtent::findRecords(
+            records.fileSize(), m_header,
+            [&records, &extent](qint64 offset, qint64 length, char* out) {
+                if (records.readBytes(offset, length, out))
+                    return true;
+                extent->readErrorCode = records.error();
+                extent->readError = records.errorString();
+                return false;
+            },
+            progress);
+        if (extent->records.cancelled) {
+            m_wasCancelled = true;
+            return false;
+        }
+        if (!extent->records.readFailed) {
+            extent->readErrorCode = SwapFileErrors::None;
+            extent->readError.clear();
+        }
+        QMutexLocker lock(&m_extentMutex);
+        m_extent = extent;
+    }
+    records.limitRecordCount(extent->records.count);
+    m_cutOff = extent->records.cutOff;
+    m_readFailed = extent->records.readFailed;
+    m_readErrorCode = extent->readErrorCode;
+    m_readError = extent->readError;
+    m_recordsHeld = records.recordCount();
     return true;
 }
 
-void SwapFile::applyRecordLayout(RecordFile& records)
+void SwapFile::forgetExtent()
 {
-    records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
-    const LogExtent::Records found = LogExtent::findRecords(
-        records.fileSize(), m_header,
-        [&records](qint64 offset, qint64 length, char* out) { return records.readBytes(offset, length, out); });
-    records.limitRecordCount(found.count);
-    m_cutOff = found.cutOff;
-    m_recordsHeld = records.recordCount();
+    QMutexLocker lock(&m_extentMutex);
+    m_extent.reset();
 }
 
 ChannelStatistics SwapFile::statisticsOfRecords()
@@ -112,6 +164,7 @@ bool SwapFile::readInto(RecordFile& records, qint64 first, qint64 last,
     const int values = int(targets.size());
     const qint64 recordBytes = records.recordSize();
     const qint64 total = last - first;
+    int shown = -1;
     QVector<QVector<QCPGraphData>> gathered(values);
     for (auto& points : gathered)
         points.reserve(qsizetype(total));
@@ -128,8 +181,15 @@ bool SwapFile::readInto(RecordFile& records, qint64 first, qint64 last,
                 for (int i = 0; i < values; ++i)
                     gathered[i].append(QCPGraphData(key, readDoubleLE(record + 8 * (i + 1))));
                 const qint64 k = at + r - first;
-                if (dialog && k % 10 == 0)
-                    dialog->setValue(int(k * 100 / total));
+                if (dialog && k % 10 == 0) {
+                    // Each new percentage lets the dialog's Close in.
+                    const int percent = int(k * 100 / total);
+                    if (percent != shown) {
+                        dialog->setValue(percent);
+                        QCoreApplication::processEvents();
+                        shown = percent;
+                    }
+                }
             }
             return true;
         });
@@ -158,7 +218,6 @@ bool SwapFile::readWindow(double centre, double width, ChannelMaps& maps)
 
 bool SwapFile::openLog(const QString& fileName, RecordFile& records, int openCode)
 {
-    startReading();
     closeFile();
     m_file.setFileName(fileName);
     if (!records.open(fileName))
@@ -169,6 +228,9 @@ bool SwapFile::openLog(const QString& fileName, RecordFile& records, int openCod
 bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& maps,
                            ProgressDialog* dialog, bool supplyForm)
 {
+    // Opening a log judges it afresh; a Close from here on stops the whole load.
+    startReading();
+    forgetExtent();
     RecordFile records;
     if (!openLog(fileName, records, SwapFileErrors::ReadFailed))
         return false;
@@ -179,7 +241,8 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     QList<QCPGraphDataContainer*> targets;
     if (!recordsReadable() || !resolveMaps(maps, supplyForm, &targets))
         return false;
-    applyRecordLayout(records);
+    if (!applyRecordLayout(records, dialog))
+        return false;
     if (!readLastKey(records, &m_endTime))
         return false;
     // The first `seconds` of the log, counted from its first record.
@@ -196,7 +259,7 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
         return true;
     dialog->setValue(0);
     const int channel = m_channelList.constFirst();
-    return decimate(fileName, channel, 0, thresholdOf(channel), dialog);
+    return buildOverview(fileName, channel, 0, thresholdOf(channel), dialog);
 }
 
 namespace {

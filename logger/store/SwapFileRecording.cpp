@@ -58,6 +58,8 @@ bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
     if (!cutBackToRecords())
         return fail(SwapFileErrors::WriteFailed);
     qint64 end = m_file.size();
+    // The file grows: what was judged of it no longer holds.
+    forgetExtent();
 
     const qint64 perBlock = std::max<qint64>(1, writeBlockBytes / recordBytes);
     QByteArray block(int(std::min(records, perBlock) * recordBytes), '\0');

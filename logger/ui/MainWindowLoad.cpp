@@ -212,11 +212,19 @@ void MainWindow::loadLog(const QString& path)
         // The readout names the log's channels from the start, whatever the window shows.
         resetValueLabel();
         setToolBarEnabled(true, true);
-        // The figures above come from the records themselves; the user learns why.
-        if (chart->swapFile->isCutOff())
+        // The figures above come from the records themselves; the user learns why. A read
+        // that failed ends the records as a cut does, but the log may go on beyond it.
+        const SwapFile* file = chart->swapFile;
+        if (file->readFailed())
+            warningBox(this, tr("Open file"),
+                       tr("The log could not be read to its end: %1. Samples it holds: %2")
+                           .arg(file->readError().isEmpty() ? swapFileErrorText(file->readErrorCode())
+                                                            : file->readError())
+                           .arg(file->recordsHeld()));
+        else if (file->isCutOff())
             warningBox(this, tr("Open file"),
                        tr("The log was cut off before its end. Samples it holds: %1")
-                           .arg(chart->swapFile->recordsHeld()));
+                           .arg(file->recordsHeld()));
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "Book.h"
 #include "GeneratedLogs.h"
+#include "LogExtent.h"
 #include "ReaderErrors.h"
 #include "RowText.h"
 #include "SwapFile.h"
@@ -249,6 +250,7 @@ private slots:
 
     // A log cut off anywhere converts every whole record it holds, never fewer: the last
     // bytes of a cut-off log are samples, not a report block. A sound log converts as ever.
+    // Its summary and its conversion judge it once between them.
     void cutOffLogsConvertEveryWholeRecord_data()
     {
         QTest::addColumn<qint64>("fileSize");
@@ -271,7 +273,11 @@ private slots:
         QCOMPARE(sound.size(), 632 + 40 * 32);
         const QString name = path(QStringLiteral("cut.talvo"));
         QVERIFY(writeFile(name, sound.left(fileSize)));
+        qint64 before = LogExtent::bytesRead();
+        QVERIFY(SwapFile().open(name).valid);
+        const qint64 judging = LogExtent::bytesRead() - before;
 
+        before = LogExtent::bytesRead();
         SwapFile reader;
         QSignalSpy errors(&reader, &SwapFile::swapFileError);
         const LogSummary summary = reader.open(name);
@@ -284,6 +290,7 @@ private slots:
         out.open(QIODevice::WriteOnly);
         QVERIFY(reader.toCsv(name, csvOptions(true, false), &out));
         QCOMPARE(errors.size(), 0);
+        QCOMPARE(LogExtent::bytesRead() - before, judging);
         QByteArray expected;
         for (qint64 k = 0; k < held; ++k)
             expected += QStringLiteral("%1, %2, %3, %4\n")

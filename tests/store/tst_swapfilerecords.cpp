@@ -4,6 +4,7 @@
 #include "../ui/FileSizeLimit.h"
 #include "GeneratedLogs.h"
 #include "DeviceControl.h"
+#include "LogExtent.h"
 #include "LogFixture.h"
 #include "LoggerState.h"
 #include "SwapFile.h"
@@ -237,6 +238,50 @@ private slots:
         QCOMPARE((file.overview->constEnd() - 1)->key, lastKey);
     }
 
+    // A cut-off log is read through once when it is opened, to find where its samples
+    // end; every later read (windows, statistics, end time, average, overview) goes by
+    // that. Opening it again judges it again.
+    void cutOffLogIsJudgedOncePerOpen_data()
+    {
+        QTest::addColumn<quint8>("kind");
+        QTest::newRow("analyzer") << quint8(LogFormat::Analyzer);
+        QTest::newRow("supply") << quint8(LogFormat::PowerSupply);
+    }
+    void cutOffLogIsJudgedOncePerOpen()
+    {
+        QFETCH(quint8, kind);
+        LogPlan plan;
+        plan.header = analyzerHeader(0x05, period8Hz);
+        plan.header.deviceKind = kind;
+        plan.keys = evenKeys(2000, period8Hz);
+        plan.withReport = false;
+        const QString path = writeLog(m_dir.filePath("judged.talvo"), plan);
+        const qint64 scanBytes = 2000 * 24;
+
+        SwapFile file;
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        ChannelMaps maps = emptyMaps(3);
+        const qint64 before = LogExtent::bytesRead();
+        QVERIFY(file.load(path, 1, maps));
+        QVERIFY(file.isCutOff());
+        QCOMPARE(file.recordsHeld(), qint64(2000));
+        for (const double centre : {10.0, 120.0, 245.0}) {
+            maps = emptyMaps(3);
+            QVERIFY(file.readWindow(centre, 10.0, maps));
+            QVERIFY(!maps[0]->isEmpty());
+        }
+        QCOMPARE(file.readReport().count, qint64(2000));
+        QVERIFY(file.readEndTime());
+        QCOMPARE(file.endTime(), 1999 * 0.125);
+        QCOMPARE(file.channelAverage(QCPRange(1.0, 2.0), 0), 120.0);
+        QVERIFY(file.decimateAll(nullptr));
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(LogExtent::bytesRead() - before, scanBytes);
+
+        QVERIFY(file.load(path, 1, maps));
+        QCOMPARE(LogExtent::bytesRead() - before, 2 * scanBytes);
+    }
+
     // Every file of the generated logs opens with exactly the samples it holds: no
     // zero fill and no byte of an end block becomes a sample, no sample is lost, and the
     // figures come from the end block only where it agrees with the records.
@@ -328,11 +373,18 @@ private slots:
         QVERIFY(file.appendOnWorker(firstHalf, true));
         for (const ChannelMap& map : firstHalf)
             QVERIFY(map->isEmpty());
+        // Read while it grows: what was found of the file before a write never hides
+        // the records written after it.
+        QVERIFY(file.readEndTime());
+        QCOMPARE(file.endTime(), 4 * 0.125);
         for (const ChannelMap& map : maps)
             removeFirstPoints(*map, 5);
         QVERIFY(file.appendOnWorker(maps, true));
         QVERIFY(errors.isEmpty());
         QCOMPARE(file.recordsWritten(), qint64(records));
+        QVERIFY(file.readEndTime());
+        QCOMPARE(file.endTime(), (records - 1) * 0.125);
+        QCOMPARE(file.recordsHeld(), qint64(records));
 
         const QList<int> sources = supply ? QList<int>({0, 1}) : QList<int>({0, 2});
         LogPlan expected;

@@ -2,8 +2,10 @@
 
 #include "ChartAxis.h"
 #include "DeviceDescriptions.h"
+#include "LogExtent.h"
 #include "NavigationBar.h"
 #include "ProgressDialog.h"
+#include "RecordFile.h"
 #include "ReportBar.h"
 #include "UnitFormat.h"
 
@@ -13,6 +15,9 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 // Opening files in the main window with the simulated instruments: a log cut off before
 // its end, files that cannot be shown, and what the navigation strip shows for a log, for
@@ -89,6 +94,40 @@ private:
         encodeStatistics(report, block);
         return bytes.append(block, LogFormat::reportSize);
     }
+
+    // Records a cut-off log is read in at a time while it opens, three of them here, and
+    // the log: those records of three channels, without its end block.
+    static constexpr qint64 scanPiece = (4 << 20) / 32;
+    static QByteArray longCutOffLog()
+    {
+        QByteArray bytes = logBytes(headerOf(LogFormat::Analyzer, 0x07, {0, 1, 2}), int(3 * scanPiece));
+        bytes.chop(LogFormat::reportSize);
+        return bytes;
+    }
+
+    // A disk that refuses every read of the store's that reaches past `from` bytes while
+    // it lives, as a failing stick does.
+    class FailingDisk
+    {
+    public:
+        explicit FailingDisk(qint64 from)
+        {
+            s_from = from;
+            RecordFile::readCall() = &failingRead;
+        }
+        ~FailingDisk() { RecordFile::readCall() = RecordFile::defaultReadCall(); }
+
+    private:
+        static ssize_t failingRead(int fd, void* buffer, size_t size, off_t offset)
+        {
+            if (offset + qint64(size) > s_from) {
+                errno = EIO;
+                return -1;
+            }
+            return ::pread(fd, buffer, size, offset);
+        }
+        static inline qint64 s_from = 0;
+    };
 
     // What happens to a log while it is loaded.
     enum DuringLoad { NothingDuringLoad, ReplacedDuringLoad, CancelledDuringLoad };
@@ -398,6 +437,83 @@ private slots:
             h.window->on_stopButton();
             QVERIFY(!running->isEmpty());
         }
+    }
+
+    // A cut-off log is read through while it opens, inside the load's progress dialog,
+    // whose Close stops the reading at once: beside other tabs the new tab goes, as the
+    // only tab it stays, empty. Nothing is said: the user cancelled.
+    void closeStopsTheReadingOfACutOffLog_data()
+    {
+        QTest::addColumn<bool>("otherTab");
+        QTest::newRow("beside another tab") << true;
+        QTest::newRow("the only tab") << false;
+    }
+    void closeStopsTheReadingOfACutOffLog()
+    {
+        QFETCH(bool, otherTab);
+        Harness h;
+        h.connectAnalyzer();
+        if (!otherTab)
+            h.window->closeAllTabs();
+        else if (h.window->tabWidget()->count() == 0)
+            h.window->addCaptureTab();
+        const int tabs = h.window->tabWidget()->count();
+        const QByteArray bytes = longCutOffLog();
+        const QString path = writeBytes(tempPath(QStringLiteral("long cut.talvo")), bytes);
+        QVERIFY(!path.isEmpty());
+
+        // The dialog shows once before the log is read, then follows the reading.
+        int seen = 0;
+        bool closed = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<ProgressDialog*>(widget);
+                if (!dialog || !dialog->isVisible() || closed)
+                    continue;
+                if (++seen == 2) {
+                    closed = true;
+                    emit dialog->canceled();
+                }
+            }
+        });
+        const qint64 before = LogExtent::bytesRead();
+        watcher.start(0);
+        h.window->loadLog(path);
+        watcher.stop();
+        QVERIFY(closed);
+        QVERIFY2(LogExtent::bytesRead() - before < bytes.size() / 2,
+                 qPrintable(QString::number(LogExtent::bytesRead() - before)));
+        QVERIFY(h.boxes.isEmpty());
+        if (otherTab) {
+            QCOMPARE(h.window->tabWidget()->count(), tabs + 1);
+            auto* drop = h.window->findChild<QTimer*>(QStringLiteral("cancelledOpenDrop"));
+            QVERIFY(drop);
+            drop->start(0);
+            QTRY_COMPARE_WITH_TIMEOUT(h.window->tabWidget()->count(), tabs, 30000);
+        } else {
+            QCOMPARE(h.window->tabWidget()->count(), 1);
+            QVERIFY(!h.chart(0)->swapFile->holdsCapture());
+        }
+    }
+
+    // A read the disk refuses while a cut-off log opens ends its samples there, and the
+    // user is told that the log could not be read, with the system's reason, not that it
+    // was cut off.
+    void refusedReadIsNamedAsSuch()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        const QString path = writeBytes(tempPath(QStringLiteral("failing.talvo")), longCutOffLog());
+        QVERIFY(!path.isEmpty());
+        FailingDisk disk(LogFormat::headerBlockSize + scanPiece * 32);
+        h.window->loadLog(path);
+        QCOMPARE(h.boxes, QStringList{QStringLiteral("The log could not be read to its end: Input/output error. "
+                                                     "Samples it holds: %1")
+                                          .arg(scanPiece)});
+        GLWidget* chart = h.window->currentChart();
+        QCOMPARE(chart->statistics.count, scanPiece);
+        QCOMPARE(chart->swapFile->endTime(), (scanPiece - 1) * 0.001);
     }
 
     // The strip keeps each tab's overview apart: a run in a new tab leaves the log's

@@ -282,6 +282,10 @@ Do you want to replace it?</translation>
         <source>— it is open in the tab “%1”.</source>
         <translation>— it is open in the tab “%1”.</translation>
     </message>
+    <message>
+        <source>The log could not be read to its end: %1. Samples it holds: %2</source>
+        <translation>The log could not be read to its end: %1. Samples it holds: %2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
