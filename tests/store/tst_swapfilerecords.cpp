@@ -256,7 +256,9 @@ private slots:
         plan.keys = evenKeys(2000, period8Hz);
         plan.withReport = false;
         const QString path = writeLog(m_dir.filePath("judged.talvo"), plan);
-        const qint64 scanBytes = 2000 * 24;
+        // Its size would fit an end block after 1995 records: their last key and that
+        // block are looked at first, then every record is.
+        const qint64 scanBytes = 8 + 120 + 2000 * 24;
 
         SwapFile file;
         QSignalSpy errors(&file, &SwapFile::swapFileError);
