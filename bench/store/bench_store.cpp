@@ -232,7 +232,9 @@ int main(int argc, char** argv)
         ChannelMaps opened = freshMaps();
         file.load(big, 0, opened);
         const double centre = file.endTime() - width / 2;
-        return bestMs(7, [&] { file.readWindow(centre, width, maps); }, clearMaps);
+        const double ms = bestMs(7, [&] { file.readWindow(centre, width, maps); }, clearMaps);
+        std::printf("window points: %d (%s)\n", maps[0]->size(), file.isCutOff() ? "cut off" : "whole");
+        return ms;
     };
     const double wholeOpenMs = openMs();
     const double wholeWindowMs = endWindowMs();
