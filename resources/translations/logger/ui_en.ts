@@ -282,6 +282,26 @@ Do you want to replace it?</translation>
         <source>— it is open in the tab “%1”.</source>
         <translation>— it is open in the tab “%1”.</translation>
     </message>
+    <message>
+        <source>Couldn't save file: %1.</source>
+        <translation>Couldn't save file: %1.</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
