@@ -36,7 +36,10 @@ struct StatusMessage
     static StatusMessage wrongName() { return {WrongName, QString(), 0, 0}; }
     static StatusMessage refused(int code) { return {Refused, QString(), code, 0}; }
     static StatusMessage cutOff(qint64 samples) { return {CutOff, QString(), 0, samples}; }
-    static StatusMessage batchFailed(int converted, int logs) { return {BatchFailed, QString(), 0, 0, converted, logs}; }
+    static StatusMessage batchFailed(int converted, int logs)
+    {
+        return {BatchFailed, QString(), 0, 0, converted, logs};
+    }
 };
 
 // The status line's text: an HTML fragment with the message's font colour, or empty.

@@ -50,11 +50,16 @@ struct CallLog
     static inline bool across = false;
     static inline bool folderFails = false;
 
-    static QString role(const char* name) { return roles.value(QFileInfo(QFile::decodeName(name)).absoluteFilePath(), QStringLiteral("?")); }
+    static QString folderOf(const char* name) { return QFileInfo(QFile::decodeName(name)).absolutePath(); }
+    static QString role(const char* name)
+    {
+        return roles.value(QFileInfo(QFile::decodeName(name)).absoluteFilePath(), QStringLiteral("?"));
+    }
     static QString roleOf(int fd)
     {
         char path[4096];
-        const ssize_t size = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t size = ::readlink(link.constData(), path, sizeof path - 1);
         return size > 0 ? role(QByteArray(path, int(size)).constData()) : QStringLiteral("?");
     }
     static void note(const QString& call)
@@ -66,7 +71,7 @@ struct CallLog
 
     static int rename(const char* from, const char* to)
     {
-        const bool fails = across && QFileInfo(QFile::decodeName(from)).absolutePath() != QFileInfo(QFile::decodeName(to)).absolutePath();
+        const bool fails = across && folderOf(from) != folderOf(to);
         note(QStringLiteral("rename %1 %2%3").arg(role(from), role(to), fails ? QStringLiteral(" EXDEV") : QString()));
         if (fails) {
             errno = EXDEV;
@@ -116,6 +121,13 @@ class TestLogFileMove : public QObject
     QString m_partial;
     const QByteArray m_log = QByteArray(3 << 20, 'L') + QByteArray("end of the log");
 
+    // The source put at the target: "copy", else a move.
+    LogFileMove::Result put(const QString& how) const
+    {
+        return how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target)
+                                            : LogFileMove::move(m_source, m_target);
+    }
+
 private slots:
     void init()
     {
@@ -154,7 +166,7 @@ private slots:
             writeBytes(m_partial, QByteArray(5000, 'x'));
 
         CallLog calls(true, false);
-        const LogFileMove::Result result = move ? LogFileMove::move(m_source, m_target) : LogFileMove::copy(m_source, m_target);
+        const LogFileMove::Result result = put(move ? "move" : "copy");
         QVERIFY2(result.done, qPrintable(result.reason));
         QCOMPARE(readAll(other), otherBytes);
         QVERIFY(S_ISREG(statOf(m_target).st_mode));
@@ -200,7 +212,7 @@ private slots:
         LogFileMove::Result result;
         {
             CallLog calls(how == QLatin1String("across"), false);
-            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target) : LogFileMove::move(m_source, m_target);
+            result = put(how);
         }
         ::umask(umaskWas);
         QVERIFY2(result.done, qPrintable(result.reason));
@@ -247,7 +259,7 @@ private slots:
         LogFileMove::Result result;
         {
             CallLog log(how == QLatin1String("across"), folderFails);
-            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target) : LogFileMove::move(m_source, m_target);
+            result = put(how);
         }
         QVERIFY2(result.done, qPrintable(result.reason));
         QCOMPARE(CallLog::calls, calls);
