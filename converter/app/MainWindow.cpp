@@ -141,7 +141,6 @@ void MainWindow::showSummary(const LogSummary& summary)
 {
     const SwapFileHeader& h = summary.header;
     if (summary.valid) {
-        ui->pushButtonStart->setEnabled(true);
         setStatus(StatusMessage());
         const int lastSecond = summary.endTime >= 0 ? int(qMin<double>(summary.endTime, INT_MAX)) : 0;
         delete ui->lineEditStart->validator();
@@ -178,7 +177,14 @@ void MainWindow::showLogOf(const QString& fileName)
         setStatus(StatusMessage::refused(refusal));
     else if (summary.valid && summary.cutOff)
         setStatus(StatusMessage::cutOff(summary.recordCount));
-    ui->pushButtonStart->setEnabled(!m_converting && !m_logRefused);
+    enableStart();
+}
+
+void MainWindow::enableStart()
+{
+    // Start follows the name field: it has nothing to convert for an empty name or a
+    // file that was refused, and waits while a conversion runs.
+    ui->pushButtonStart->setEnabled(!m_converting && !m_logRefused && !ui->lineEditName->text().isEmpty());
 }
 
 void MainWindow::chooseFile()

@@ -60,6 +60,7 @@ private:
     // Shows the message in the status line and keeps it for a change of language.
     void setStatus(const StatusMessage& message);
     void showFailure() { setStatus(StatusMessage::failed(m_errorCode)); }
+    void enableStart();
     bool convertToWorkbook(SwapFile& reader, const QString& fileName, const QString& outName,
                            const ConvertOptions& options);
     bool convertToCsv(SwapFile& reader, const QString& fileName, const QString& outName,

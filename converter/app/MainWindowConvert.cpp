@@ -40,7 +40,6 @@ void MainWindow::on_batch()
     // user can tell beforehand, not in the order the file system happens to list.
     const QFileInfoList logs =
         QDir(m_options.path).entryInfoList({QStringLiteral("*.talvo")}, QDir::Files, QDir::Name);
-    StatusMessage notConverted;
     QStringList failed;
     QStringList cutOff;
     for (int i = 0; i < logs.size(); ++i) {
@@ -48,7 +47,6 @@ void MainWindow::on_batch()
         LogSummary log;
         if (!convert(logs.at(i).absoluteFilePath(),
                      tr("Converting") + QStringLiteral(" %1/%2 ...").arg(i + 1).arg(logs.size()), &log)) {
-            notConverted = StatusMessage::failed(m_errorCode, name);
             // Every failure has its reason; only a cancelled log has none.
             const QString reason = errorText();
             failed << QStringLiteral("%1: %2").arg(name, reason.isEmpty() ? tr("Canceled.") : reason);
@@ -56,12 +54,13 @@ void MainWindow::on_batch()
             cutOff << tr("%1 (samples: %2)").arg(name).arg(log.recordCount);
         }
     }
-    // The line shows the last log's result; a log that failed before it must not hide
-    // behind a green line.
-    if (notConverted.kind == StatusMessage::Failed)
-        setStatus(notConverted);
-    // The line holds one result; the box names the logs that failed and why, and the logs
-    // whose records end before the log was complete.
+    // The line shows the last log's result when every log was converted. Otherwise it
+    // says how many were, which stays true once the box has been read and closed: a log
+    // that failed must not hide behind a green line, nor one failure stand for the batch.
+    if (!failed.isEmpty())
+        setStatus(StatusMessage::batchFailed(int(logs.size() - failed.size()), int(logs.size())));
+    // The box names the logs that failed and why, and the logs whose records end before
+    // the log was complete.
     const QString report = batchReportText(failed, cutOff);
     if (!report.isEmpty())
         warningBox(this, tr("Batch conversion"), report);
@@ -97,7 +96,7 @@ bool MainWindow::convert(const QString& fileName, const QString& statusText, Log
     }
 
     m_converting = false;
-    ui->pushButtonStart->setEnabled(!m_logRefused);
+    enableStart();
     ui->pushButtonBatch->setEnabled(true);
     return result;
 }

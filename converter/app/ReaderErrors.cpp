@@ -16,7 +16,7 @@ QString readerErrorText(int code)
     case ReadFailed: text = QT_TRANSLATE_NOOP("MainWindow", "Failed to read file"); break;
     case WrongReadLength: text = QT_TRANSLATE_NOOP("MainWindow", "Wrong read length"); break;
     case MappingFailed: text = QT_TRANSLATE_NOOP("MainWindow", "File mapping error"); break;
-    case WrongChannels: text = QT_TRANSLATE_NOOP("MainWindow", "Wrong number of channels"); break;
+    case WrongChannels: text = QT_TRANSLATE_NOOP("MainWindow", "Wrong channels number"); break;
     case WrongSamplePeriod: text = QT_TRANSLATE_NOOP("MainWindow", "Wrong sample period"); break;
     case TooManyRows: text = QT_TRANSLATE_NOOP("MainWindow", "Too many rows for one sheet"); break;
     case NotALog: text = QT_TRANSLATE_NOOP("MainWindow", "The file is corrupted or in the wrong format"); break;

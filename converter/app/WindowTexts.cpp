@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace {
 QString coloured(const char* color, const QString& text)
 {
@@ -23,6 +25,32 @@ QString listPart(const QString& heading, const QStringList& lines)
     return heading + QLatin1Char('\n') + lines.mid(0, listed).join(QLatin1Char('\n')) + QLatin1Char('\n')
            + QCoreApplication::translate("MainWindow", "… and %n more", nullptr, more);
 }
+
+// The summary's line of the log's sample rate, for a sample period in steps of 100 µs.
+// Each rate is written in the unit that shows its figures: kHz from 1 kHz up, Hz down to
+// 1 Hz, and below that the seconds from one sample to the next.
+QString sampleRateText(quint16 samplePeriod)
+{
+    if (samplePeriod == 0) // refused by the reader: no log that the window lists has it
+        return QString();
+    // At most four decimals, without trailing zeros: 333.333, 500, 6.5535.
+    const auto figures = [](double value) {
+        QString text = QString::number(value, 'f', 4);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text;
+    };
+    if (samplePeriod <= 10)
+        return QCoreApplication::translate("MainWindow", "Sample rate: %1kHz\n")
+            .arg(QString::number(10.0 / samplePeriod, 'f', 3));
+    if (samplePeriod <= 10000)
+        return QCoreApplication::translate("MainWindow", "Sample rate: %1Hz\n")
+            .arg(figures(std::round(10000000.0 / samplePeriod) / 1000));
+    return QCoreApplication::translate("MainWindow", "Sample rate: one sample every %1 s\n")
+        .arg(figures(samplePeriod / 10000.0));
+}
 } // namespace
 
 QString statusLineText(const StatusMessage& message)
@@ -32,14 +60,9 @@ QString statusLineText(const StatusMessage& message)
         break;
     case StatusMessage::Output:
         return coloured("green", message.name);
-    case StatusMessage::Failed: {
-        // A log of a batch is named, with its reason when it has one (a cancel has none).
-        QString detail = readerErrorText(message.code);
-        if (!message.name.isEmpty())
-            detail = detail.isEmpty() ? message.name : message.name + QStringLiteral(": ") + detail;
+    case StatusMessage::Failed:
         return coloured("red", QCoreApplication::translate("MainWindow", "Oops! Something went wrong.")
-                                   + QLatin1Char(' ') + detail);
-    }
+                                   + QLatin1Char(' ') + readerErrorText(message.code));
     case StatusMessage::Canceled:
         return coloured("blue", QCoreApplication::translate("MainWindow", "Canceled."));
     case StatusMessage::WrongName:
@@ -50,6 +73,10 @@ QString statusLineText(const StatusMessage& message)
     case StatusMessage::CutOff:
         return coloured("orange", QCoreApplication::translate("MainWindow", "This log was cut off: it holds %1 samples.")
                                       .arg(message.samples));
+    case StatusMessage::BatchFailed:
+        return coloured("red", QCoreApplication::translate("MainWindow", "Logs converted: %1 of %2.")
+                                   .arg(message.converted)
+                                   .arg(message.logs));
     }
     return QString();
 }
@@ -68,8 +95,7 @@ QString summaryText(const LogSummary& summary, const QString& languageCode)
             + QCoreApplication::translate("MainWindow", " sec\n");
     text += QCoreApplication::translate("MainWindow", "Channels: ") + QString::number(h.channelCount)
             + QLatin1Char('\n');
-    text += QCoreApplication::translate("MainWindow", "Sample rate: %1kHz\n")
-                .arg(QString::number(10.0 / h.samplePeriod, 'f', 3));
+    text += sampleRateText(h.samplePeriod);
     return text;
 }
 

@@ -21,18 +21,25 @@ struct StatusMessage
         WrongName, // red: Start was pressed for a name that is no file
         Refused,   // red: the chosen file cannot be read as a log, with its code
         CutOff,    // orange: the chosen log ends early, with the samples it holds
+        BatchFailed, // red: a batch in which logs were not converted, with its counts
     };
     Kind kind = None;
-    QString name;       // Output: the written file; Failed in a batch: the log's file name
+    QString name;       // Output: the written file
     int code = 0;       // Failed, Refused
     qint64 samples = 0; // CutOff
+    int converted = 0;  // BatchFailed: the logs converted
+    int logs = 0;       // BatchFailed: the logs of the batch
 
     static StatusMessage output(const QString& fileName) { return {Output, fileName, 0, 0}; }
-    static StatusMessage failed(int code, const QString& logName = QString()) { return {Failed, logName, code, 0}; }
+    static StatusMessage failed(int code) { return {Failed, QString(), code, 0}; }
     static StatusMessage canceled() { return {Canceled, QString(), 0, 0}; }
     static StatusMessage wrongName() { return {WrongName, QString(), 0, 0}; }
     static StatusMessage refused(int code) { return {Refused, QString(), code, 0}; }
     static StatusMessage cutOff(qint64 samples) { return {CutOff, QString(), 0, samples}; }
+    static StatusMessage batchFailed(int converted, int logs)
+    {
+        return {BatchFailed, QString(), 0, 0, converted, logs};
+    }
 };
 
 // The status line's text: an HTML fragment with the message's font colour, or empty.

@@ -73,8 +73,11 @@ void ControlPanel::loadSettings()
     connect(ui->spinBoxSampleRate, &QSpinBox::valueChanged, this, &ControlPanel::keepOneChannel);
 
     settings.beginGroup(QStringLiteral("Measure"));
-    // The spin box keeps a restored period within its 16-bit range.
-    ui->spinBoxSampleRate->setValue(settings.value(QStringLiteral("sample-rate"), 5).toInt());
+    // The spin box keeps a restored period within its 16-bit range; a value that is no
+    // period at all (no whole number, or below the shortest) keeps the default.
+    bool number = false;
+    const int period = settings.value(QStringLiteral("sample-rate"), 5).toInt(&number);
+    ui->spinBoxSampleRate->setValue(number && period >= ui->spinBoxSampleRate->minimum() ? period : 5);
     QTimer::singleShot(1000, this, [this] {
         updateRateLabel();
         ui->labelFq->repaint();
@@ -141,13 +144,18 @@ void ControlPanel::fillSampleRates()
     ui->comboBoxSampleRate->setCurrentIndex(current);
 }
 
-QSet<int> ControlPanel::parseChannelSelection(const QString& text)
+std::optional<QSet<int>> ControlPanel::parseChannelSelection(const QString& text)
 {
     QSet<int> selected;
     for (const QString& part : text.split(QLatin1Char(','))) {
         const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty())
-            selected.insert(trimmed.toInt(nullptr, 10));
+        if (trimmed.isEmpty())
+            continue;
+        bool number = false;
+        const int channel = trimmed.toInt(&number, 10);
+        if (!number || channel < 0 || channel >= maskChannels)
+            return std::nullopt;
+        selected.insert(channel);
     }
     return selected;
 }
@@ -156,9 +164,14 @@ void ControlPanel::setChannels()
 {
     Settings settings;
     settings.beginGroup(QStringLiteral("Measure"));
-    const bool stored = settings.contains(QStringLiteral("channels"));
-    const QSet<int> selected =
-        parseChannelSelection(settings.value(QStringLiteral("channels"), QString()).toString());
+    // The stored text, also where an edited file left its commas unquoted and the
+    // settings read it as a list.
+    const QVariant value = settings.value(QStringLiteral("channels"));
+    const std::optional<QSet<int>> stored =
+        value.isValid() ? parseChannelSelection(value.typeId() == QMetaType::QStringList
+                                                    ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString())
+                        : std::nullopt;
     settings.endGroup();
 
     ui->listWidget->clear();
@@ -169,7 +182,8 @@ void ControlPanel::setChannels()
         const QStringList fields = it.value().infoText().split(QLatin1Char(','));
         auto* item = new QListWidgetItem(QStringLiteral("#%1: %2").arg(channel).arg(fields.value(1)));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(!stored || selected.contains(channel) ? Qt::Checked : Qt::Unchecked);
+        // Without a selection the panel could have stored, every channel is selected.
+        item->setCheckState(!stored || stored->contains(channel) ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, channel);
         QSignalBlocker blocker(ui->listWidget);
         ui->listWidget->addItem(item);

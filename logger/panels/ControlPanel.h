@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 class DeviceControl;
 class QListWidgetItem;
 class StatusControlRequest;
@@ -45,8 +47,9 @@ public:
     Ui::ControlPanel* form() const { return ui; }
 
     // The channel numbers a stored "channels" text selects (parts split at commas,
-    // blanks trimmed, empty parts skipped, a part that is no number counting as 0).
-    static QSet<int> parseChannelSelection(const QString& text);
+    // blanks trimmed, empty parts skipped); none when a part is no channel number the
+    // panel offers, which no selection of the panel's gives.
+    static std::optional<QSet<int>> parseChannelSelection(const QString& text);
 
 signals:
     void startMeasurement(DeviceControl& control);

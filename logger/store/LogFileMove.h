@@ -6,6 +6,11 @@
 // file beside the target, which takes the target's place once the copy is whole and on
 // the disk. A move or copy that fails leaves the target as it was, no partial file, and
 // the source whole where it was. The partial file of target NAME is ".NAME.part".
+//
+// A log that replaces a file keeps that file's permissions (and its group where the user
+// may set it), so that a private log stays private. The log's bytes are on the disk
+// before the rename and the rename is on the disk (its folder synced) before a moved
+// source goes: after a power cut one of the two names holds the whole log.
 
 #include <QString>
 
@@ -17,6 +22,7 @@ struct Result
 {
     bool done = false;
     QString reason; // the system's reason for a failure
+    int error = 0;  // the errno behind `reason`, 0 when done
 };
 
 // Moves `from` to `to`; the source goes only once `to` holds all of it.
@@ -25,13 +31,15 @@ Result move(const QString& from, const QString& to);
 // Copies `from` to `to`; the source stays.
 Result copy(const QString& from, const QString& to);
 
-// The system calls that tests stand in for: the rename that moves a log to its target
-// (it fails with EXDEV across file systems) and the writes of a copy (they fail as a
-// full disk does). Tests put the defaults back when done.
+// The system calls that tests stand in for, to fail them (a rename across file systems
+// fails with EXDEV, a write to a full disk with ENOSPC) or to see their order. Tests put
+// the defaults back when done.
 struct SystemCalls
 {
     int (*rename)(const char* from, const char* to);
     ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*fsync)(int fd); // of a file, and of the folder a rename changed
+    int (*unlink)(const char* name);
 };
 SystemCalls& systemCalls();
 SystemCalls defaultSystemCalls();

@@ -318,7 +318,7 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
                                                : LogFileMove::move(fileName(), newName);
     if (!put.done) {
         qDebug().noquote() << (keepSource ? "SwapFile::saveCopyAs" : "SwapFile::save") << put.reason;
-        return {false, put.reason};
+        return {false, put.reason, put.error};
     }
     m_file.setFileName(newName);
     // The log there holds the same bytes: its extent goes with it.

@@ -76,6 +76,7 @@ public:
     {
         bool saved = false;
         QString reason; // the system's reason for a failure
+        int error = 0;  // the errno behind `reason`, 0 when there is none
     };
     SaveResult saveAs(const QString& newName);
     // Saves a copy of the file as newName and makes the copy this object's file; the file

@@ -274,7 +274,8 @@ private:
     QString askLogFileName(int index);
     // The open dialog's filter in the window's device mode.
     QString saveFilter() const;
-    bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* reason);
+    // Saves a tab's log as fileName; on failure `message` says why, as the status line puts it.
+    bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message);
     // The index of a chart tab whose log is the file fileName, or -1.
     int tabShowingFile(const QString& fileName) const;
     void removeTab(int index);

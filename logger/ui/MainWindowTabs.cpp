@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QTabBar>
 
+#include <cerrno>
+
 GLWidget* MainWindow::currentChart() const
 {
     return qobject_cast<GLWidget*>(ui->tabWidget->currentWidget());
@@ -183,12 +185,34 @@ QString MainWindow::askLogFileName(int index)
     return fileName;
 }
 
-bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusText* reason)
+namespace {
+// "Couldn't save file: No space left on device.": a failed save and its reason.
+StatusText saveFailure(StatusText reason)
+{
+    return [reason] { return MainWindow::tr("Couldn't save file: %1.").arg(reason()); };
+}
+
+// The system's reason for a failure, in the user's language for the reasons a save
+// commonly meets, in the system's own words for the others.
+QString systemReason(int error, const QString& said)
+{
+    switch (error) {
+    case ENOSPC: return MainWindow::tr("No space left on device");
+    case EACCES:
+    case EPERM: return MainWindow::tr("Permission denied");
+    case EROFS: return MainWindow::tr("Read-only file system");
+    case EFBIG: return MainWindow::tr("File too large");
+    default: return said;
+    }
+}
+} // namespace
+
+bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message)
 {
     SwapFile* file = chart->swapFile;
     // A tab that never recorded has no file to save; the file system has no reason to give.
     if (file->fileName().isEmpty()) {
-        *reason = [] { return tr("the tab holds no recording"); };
+        *message = saveFailure([] { return tr("the tab holds no recording"); });
         return false;
     }
     const QFileInfo target(fileName);
@@ -198,14 +222,16 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // Another tab reads its window from that file whenever it is dragged: replaced under
     // it, the file would be read with the other tab's channels and length.
     if (const int other = tabShowingFile(fileName); other >= 0) {
-        *reason = [tab = ui->tabWidget->tabText(other)] { return tr("— it is open in the tab “%1”.").arg(tab); };
+        *message = [tab = ui->tabWidget->tabText(other)] {
+            return tr("Couldn't save file ") + tr("— it is open in the tab “%1”.").arg(tab);
+        };
         return false;
     }
     // A run whose end the disk refused is completed first; without it the log would be
     // missing its last samples and its report block.
     if (chart->tailUnwritten) {
         if (!writeRunTail(chart)) {
-            *reason = [] { return swapFileErrorText(6); };
+            *message = saveFailure([] { return swapFileErrorText(6); });
             return false;
         }
         showCompletedRun(chart, chart->showsSupplyLog());
@@ -221,9 +247,9 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     if (result.saved)
         return true;
     if (result.reason.isEmpty())
-        *reason = [] { return swapFileErrorText(4); };
+        *message = saveFailure([] { return swapFileErrorText(4); });
     else
-        *reason = [said = result.reason] { return said; };
+        *message = saveFailure([error = result.error, said = result.reason] { return systemReason(error, said); });
     return false;
 }
 
@@ -252,9 +278,9 @@ bool MainWindow::saveTab(int index)
     index = ui->tabWidget->indexOf(chart);
     const QFileInfo info(fileName);
     Settings().setValue(QStringLiteral("Main/save-path"), info.absolutePath());
-    StatusText reason;
-    if (!saveChartAs(chart, fileName, &reason)) {
-        showError([reason] { return tr("Couldn't save file ") + reason(); }, 5000);
+    StatusText failure;
+    if (!saveChartAs(chart, fileName, &failure)) {
+        showError(failure, 5000);
         return false;
     }
     showMessage([] { return tr("Saved"); }, 10000);
@@ -301,8 +327,8 @@ void MainWindow::saveUnsavedTabs()
             continue;
         }
         Settings().setValue(QStringLiteral("Main/save-path"), QFileInfo(fileName).absolutePath());
-        StatusText reason;
-        if (saveChartAs(chart, fileName, &reason)) {
+        StatusText failure;
+        if (saveChartAs(chart, fileName, &failure)) {
             qDebug() << "Save SUCCEEDED";
             chart->keepFile = true;
         } else {

@@ -82,12 +82,12 @@ void TestReportBar::values_data()
         << 999.0 << 2000000.0 << 1000.0 << QStringList{"#0: " + micro + "A", "499.50", "999.00", "749.25"}
         << QStringList{"#1:  V", "1.00", "2.00", "1.50"} << QStringList{"#2:  V", "0.50", "1.00", "0.75"};
     QTest::newRow("channels without values")
-        << none << none << 0.0 << QStringList{"#0: " + micro + "A", "0.0", "0.0", "0.0"}
-        << QStringList{"#1: mV", "0.0", "0.0", "0.0"} << QStringList{"#2: mV", "0.00", "0.00", "0.00"};
+        << none << none << 0.0 << QStringList{"#0: " + micro + "A", "--", "--", "--"}
+        << QStringList{"#1: mV", "--", "--", "--"} << QStringList{"#2: mV", "0.00", "0.00", "0.00"};
     QTest::newRow("all negative is shown") << -4000.0 << -10.0 << none
                                            << QStringList{"#0: " + micro + "A", "-4000.00", "-2000.00", "-3000.00"}
                                            << QStringList{"#1: mV", "-10.00", "-5.00", "-7.50"}
-                                           << QStringList{"#2: mV", "0.0", "0.0", "0.0"};
+                                           << QStringList{"#2: mV", "--", "--", "--"};
     QTest::newRow("beyond the int range, infinite") << 4e9 << std::numeric_limits<double>::infinity() << 5e9
                                               << QStringList{"#0:  A", "2000.00", "4000.00", "3000.00"}
                                               << QStringList{"#1:  V", "inf", "inf", "inf"}
@@ -136,7 +136,7 @@ void TestReportBar::windowWithoutSamples()
     bar.updateReport(chart.get(), true);
     for (int c = 0; c < 3; ++c) {
         const QStringList window = row(bar, c, QStringLiteral("_2"));
-        QCOMPARE(window.mid(1), (QStringList{"0.0", "0.0", "0.0"}));
+        QCOMPARE(window.mid(1), (QStringList{"--", "--", "--"}));
     }
     QCOMPARE(row(bar, 0, QString()).at(2), QStringLiteral("700.00"));
     // The frame runs from the displayed range's lower end to its upper end, since no

@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(w.options().path, QFileInfo(path("v4.talvo")).absolutePath());
         QCOMPARE(child<QTextEdit>(w, "textEditInfo")->toPlainText(),
                  QStringLiteral("File format version: 4\nStart time: 14 November 2023 22:13:20 UTC\n"
-                                "Duration: 2.4 sec\nChannels: 3\nSample rate: 0.010kHz\n"));
+                                "Duration: 2.4 sec\nChannels: 3\nSample rate: 10Hz\n"));
         QVERIFY(child<QRadioButton>(w, "radioButtonTimeAbsolute")->isEnabled());
         QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
         QCOMPARE(child<QLineEdit>(w, "lineEditStart")->text(), QStringLiteral("2"));
@@ -279,13 +279,53 @@ private slots:
         writeLog(path("slow.talvo"), 0x01, 3, 65535, created);
         child<QLineEdit>(w, "lineEditName")->setText(path("slow.talvo"));
         QVERIFY2(child<QTextEdit>(w, "textEditInfo")->toPlainText().endsWith(
-                     QStringLiteral("Duration: 13.107 sec\nChannels: 1\nSample rate: 0.000kHz\n")),
+                     QStringLiteral("Duration: 13.107 sec\nChannels: 1\nSample rate: one sample every 6.5535 s\n")),
                  qPrintable(child<QTextEdit>(w, "textEditInfo")->toPlainText()));
         QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
 
         child<QLineEdit>(w, "lineEditName")->setText(path("none.talvo"));
         QCOMPARE(child<QTextEdit>(w, "textEditInfo")->toPlainText(), QString());
         QVERIFY(child<QPushButton>(w, "pushButtonStart")->isEnabled());
+        child<QLineEdit>(w, "lineEditName")->clear();
+        QVERIFY(!child<QPushButton>(w, "pushButtonStart")->isEnabled());
+    }
+
+    // The summary writes a log's rate in a unit that shows its figures, in both languages:
+    // kHz from 1 kHz up, Hz down to 1 Hz, and the seconds between samples below that.
+    void sampleRateInAUnitThatFits_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("ukrainian");
+        QTest::newRow("10 kHz") << 1 << "Sample rate: 10.000kHz" << "Частота дискретизації: 10.000 кГц";
+        QTest::newRow("1 kHz") << 10 << "Sample rate: 1.000kHz" << "Частота дискретизації: 1.000 кГц";
+        QTest::newRow("just below 1 kHz") << 11 << "Sample rate: 909.091Hz" << "Частота дискретизації: 909.091 Гц";
+        QTest::newRow("500 Hz") << 20 << "Sample rate: 500Hz" << "Частота дискретизації: 500 Гц";
+        QTest::newRow("1 Hz") << 10000 << "Sample rate: 1Hz" << "Частота дискретизації: 1 Гц";
+        QTest::newRow("just below 1 Hz") << 10001 << "Sample rate: one sample every 1.0001 s"
+                                         << "Частота дискретизації: одна вибірка кожні 1.0001 с";
+        QTest::newRow("below 0.5 Hz") << 20001 << "Sample rate: one sample every 2.0001 s"
+                                      << "Частота дискретизації: одна вибірка кожні 2.0001 с";
+        QTest::newRow("slowest") << 65535 << "Sample rate: one sample every 6.5535 s"
+                                 << "Частота дискретизації: одна вибірка кожні 6.5535 с";
+    }
+    void sampleRateInAUnitThatFits()
+    {
+        QFETCH(int, period);
+        QFETCH(QString, english);
+        QFETCH(QString, ukrainian);
+        writeLog(path("rate.talvo"), 0x01, 3, quint16(period), created);
+        MainWindow w;
+        child<QLineEdit>(w, "lineEditName")->setText(path("rate.talvo"));
+        auto* info = child<QTextEdit>(w, "textEditInfo");
+        QCOMPARE(info->toPlainText().split(QLatin1Char('\n')).value(4), english);
+        QTranslator texts;
+        QVERIFY(texts.load(QStringLiteral("talvo-converter_uk"), QStringLiteral(TALVO_BIN_DIR)));
+        QCoreApplication::installTranslator(&texts);
+        QCoreApplication::processEvents();
+        const QString translated = info->toPlainText().split(QLatin1Char('\n')).value(4);
+        QCoreApplication::removeTranslator(&texts);
+        QCOMPARE(translated, ukrainian);
     }
 
     // Picking a file that cannot be read as a log says why at once, in place of the
@@ -302,6 +342,9 @@ private slots:
         // called what the logger calls it.
         QTest::newRow("unknown version") << logBytes(unknownVersion, created, records(5, 10, 3)) << "Wrong file version";
         QTest::newRow("channel count against mask") << logBytes(mismatch, created, records(5, 10, 2)) << notALog;
+        // Called as the logger calls it.
+        QTest::newRow("four channels") << logBytes(header(0x0F, 10), created, records(5, 10, 4))
+                                       << "Wrong channels number";
         QTest::newRow("shorter than its header") << QByteArray(100, '\0') << notALog;
         QTest::newRow("empty") << QByteArray() << notALog;
         QTest::newRow("plain text") << plainText() << notALog;
@@ -542,7 +585,7 @@ private slots:
         child<QPushButton>(w, "pushButtonBatch")->click();
 
         const QString reason = QStringLiteral("short.talvo: The range starts after the log's last sample");
-        QCOMPARE(status(w), QStringLiteral("<font color='red'>Oops! Something went wrong. %1</font>").arg(reason));
+        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 2 of 3.</font>"));
         QCOMPARE(boxes, QStringList{"These logs were not converted:\n" + reason
                                     + "\n\nThese logs were cut off; their samples were converted:\n"
                                       "empty.talvo (samples: 0)"});
@@ -614,12 +657,15 @@ private slots:
         QCOMPARE(labels, (QStringList{"Converting 1/3 ...", "Converting 2/3 ...", "Converting 3/3 ..."}));
         QVERIFY(status(w).startsWith(QStringLiteral("<font color='green'>")));
         QCOMPARE(w.options().path, dir.path());
+        // No name was given: Start has nothing to convert.
+        QVERIFY(!child<QPushButton>(w, "pushButtonStart")->isEnabled());
     }
 
-    // The logs are taken by name, whatever order the folder lists them in. A log that
-    // could not be converted is what the status line shows after the batch, never the
-    // green name of a later output. At the end one box names every log that failed, with
-    // its reason, and every log that was cut off, with the samples it holds.
+    // The logs are taken by name, whatever order the folder lists them in. When logs could
+    // not be converted, the status line says how many were, never the green name of a
+    // later output nor one failure for the batch, also after the box is closed. At the end
+    // one box names every log that failed, with its reason, and every log that was cut
+    // off, with the samples it holds. Start follows the empty name field.
     void batchReportsEveryFailedAndCutOffLog()
     {
         QTemporaryDir dir;
@@ -644,9 +690,8 @@ private slots:
         child<QPushButton>(w, "pushButtonBatch")->click();
         QCOMPARE(QDir(dir.path()).entryList({"*.csv"}, QDir::Files, QDir::Name),
                  (QStringList{"a.csv", "copy.csv", "crash.csv", "m.csv", "z.csv"}));
-        QVERIFY(status(w).startsWith(QStringLiteral("<font color='red'>Oops! Something went wrong. ")));
-        QVERIFY(!status(w).contains(QStringLiteral("<font color='green'>")));
-        QVERIFY2(status(w).contains(QStringLiteral("notes.talvo")), qPrintable(status(w))); // the last to fail
+        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 5 of 9.</font>"));
+        QVERIFY(!child<QPushButton>(w, "pushButtonStart")->isEnabled());
 
         QCOMPARE(boxes.size(), 1);
         const QString title = boxes.first().section(QLatin1Char('|'), 0, 0);
@@ -663,13 +708,14 @@ private slots:
         QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)"}));
     }
 
-    // A long output name, or the name of a log that failed, wraps in the status line
-    // within the window's width: the window keeps its width and the line shows it whole.
+    // A long output name wraps in the status line within the window's width, and a batch
+    // in a folder of long names leaves its count there: the window keeps its width and the
+    // line shows it whole.
     void statusLineWrapsInsteadOfWidening_data()
     {
         QTest::addColumn<bool>("batch");
         QTest::newRow("converted log") << false;
-        QTest::newRow("batch with a failed log") << true;
+        QTest::newRow("batch with a failed log") << true; // the line says how many were converted
     }
     void statusLineWrapsInsteadOfWidening()
     {
@@ -691,7 +737,7 @@ private slots:
             // The batch ends with a box that names the failed log.
             setMessageBoxResponder([](QMessageBox&) { return int(QMessageBox::Ok); });
             child<QPushButton>(w, "pushButtonBatch")->click();
-            QVERIFY(status(w).contains(QStringLiteral("broken_capture")));
+            QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 1 of 2.</font>"));
         } else {
             child<QLineEdit>(w, "lineEditName")->setText(log);
             child<QPushButton>(w, "pushButtonStart")->click();
@@ -703,7 +749,8 @@ private slots:
         auto* line = child<QLabel>(w, "labelStatus");
         QVERIFY(line->geometry().right() < w.centralWidget()->width());
         const int need = line->heightForWidth(line->width());
-        QVERIFY2(need > line->fontMetrics().height() * 3 / 2, qPrintable(QString::number(need)));
+        if (!batch)
+            QVERIFY2(need > line->fontMetrics().height() * 3 / 2, qPrintable(QString::number(need)));
         QVERIFY2(line->height() >= need, qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(need)));
     }
 
@@ -868,7 +915,7 @@ private slots:
         child<QLineEdit>(w, "lineEditName")->setText(path("dated.talvo"));
         QCOMPARE(child<QTextEdit>(w, "textEditInfo")->toPlainText(),
                  QStringLiteral("Версія формату файлу: 4\nЧас початку: 14 листопада 2023 22:13:20 UTC\n"
-                                "Тривалість: 2.4 с\nКанали: 3\nЧастота дискретизації: 0.010 кГц\n"));
+                                "Тривалість: 2.4 с\nКанали: 3\nЧастота дискретизації: 10 Гц\n"));
         QCoreApplication::removeTranslator(&texts);
     }
 
@@ -884,11 +931,9 @@ private slots:
         QTest::newRow("failed conversion")
             << "blocked" << "0.029" << "<font color='red'>Oops! Something went wrong. Can't create output file</font>"
             << "<font color='red'>Ой! Щось пішло не так. Не вдається створити вихідний файл</font>";
-        QTest::newRow("failed log of a batch")
-            << "batch" << QString()
-            << "<font color='red'>Oops! Something went wrong. run.talvo: " + notALog + "</font>"
-            << "<font color='red'>Ой! Щось пішло не так. run.talvo: Файл пошкоджено або він має неправильний "
-               "формат</font>";
+        QTest::newRow("batch with a failed log") << "batch" << QString()
+                                                 << "<font color='red'>Logs converted: 0 of 1.</font>"
+                                                 << "<font color='red'>Перетворено журналів: 0 з 1.</font>";
         QTest::newRow("refused log") << "refused" << QString()
                                      << "<font color='red'>This log cannot be read: " + notALog + "</font>"
                                      << "<font color='red'>Цей журнал неможливо прочитати: Файл пошкоджено або він "
@@ -1012,6 +1057,7 @@ private slots:
         QTest::newRow("settings") << "SettingsDialog" << "Language" << "Мова";
         // The logger's own words for a file that is no log.
         QTest::newRow("no log") << "MainWindow" << notALog << "Файл пошкоджено або він має неправильний формат";
+        QTest::newRow("wrong channels") << "MainWindow" << "Wrong channels number" << "Неправильна кількість каналів";
         QTest::newRow("batch title") << "MainWindow" << "Batch conversion" << "Пакетне перетворення";
         QTest::newRow("failed logs") << "MainWindow" << "These logs were not converted:"
                                      << "Ці журнали не перетворено:";

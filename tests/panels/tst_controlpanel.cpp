@@ -77,7 +77,10 @@ private slots:
     void cleanup() { panel.reset(); }
 
     // The list filled from the stored selection; at 10 kHz (rate 0) only the first
-    // channel of it stays checked, as the analyzer takes one channel only there.
+    // channel of it stays checked, as the analyzer takes one channel only there. A value
+    // the panel could not have stored (a part that is no channel number it offers)
+    // selects every channel, as a missing key does; blanks and empty parts are no harm,
+    // and an empty value (every row unticked) ticks none.
     void storedChannelSelection_data()
     {
         QTest::addColumn<int>("rate");
@@ -85,7 +88,13 @@ private slots:
         QTest::addColumn<QList<bool>>("rows");
         QTest::newRow("missing key: all") << 3 << QVariant() << QList<bool>{true, true, true};
         QTest::newRow("0 and 2") << 3 << QVariant("0,2,") << QList<bool>{true, false, true};
-        QTest::newRow("padded, empty and no number") << 3 << QVariant(" 1 ,,x") << QList<bool>{true, true, false};
+        QTest::newRow("padded and empty parts") << 3 << QVariant(" 1 ,,2") << QList<bool>{false, true, true};
+        QTest::newRow("unquoted list") << 3 << QVariant(QStringList{"0", "2", ""}) << QList<bool>{true, false, true};
+        QTest::newRow("empty: none") << 3 << QVariant("") << QList<bool>{false, false, false};
+        QTest::newRow("no number: all") << 3 << QVariant(" 1 ,,x") << QList<bool>{true, true, true};
+        QTest::newRow("beyond the mask: all") << 3 << QVariant("99,") << QList<bool>{true, true, true};
+        QTest::newRow("negative: all") << 3 << QVariant("-1,") << QList<bool>{true, true, true};
+        QTest::newRow("a fraction: all") << 3 << QVariant("1.5,") << QList<bool>{true, true, true};
         QTest::newRow("10 kHz, missing key: the first") << 0 << QVariant() << QList<bool>{true, false, false};
         QTest::newRow("10 kHz, 1 and 2: 1") << 0 << QVariant("1,2,") << QList<bool>{false, true, false};
         QTest::newRow("10 kHz, 2 alone") << 0 << QVariant("2,") << QList<bool>{false, false, true};
@@ -324,6 +333,37 @@ private slots:
         QCOMPARE(ui().spinBoxSyncDelay->value(), 45000);
         QVERIFY(ui().checkBoxCustom->isChecked());
         QVERIFY(!ui().comboBoxSampleRate->isEnabled());
+    }
+
+    // A stored custom period the panel could not have written keeps the default of 5; one
+    // above the 16-bit field is the longest the field holds.
+    void storedCustomPeriod_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("period");
+        QTest::newRow("missing") << QVariant() << 5;
+        QTest::newRow("written") << QVariant(250) << 250;
+        QTest::newRow("shortest") << QVariant(1) << 1;
+        QTest::newRow("no number") << QVariant("fast") << 5;
+        QTest::newRow("zero") << QVariant(0) << 5;
+        QTest::newRow("negative") << QVariant(-20) << 5;
+        QTest::newRow("a fraction") << QVariant("2.5") << 5;
+        QTest::newRow("a list") << QVariant(QStringList{"1", "2"}) << 5;
+        QTest::newRow("beyond the field") << QVariant(70000) << 65535;
+    }
+    void storedCustomPeriod()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, period);
+        {
+            Settings s;
+            s.setValue("Measure/sample-rate-custom", true);
+            if (stored.isValid())
+                s.setValue("Measure/sample-rate", stored);
+        }
+        build();
+        QCOMPARE(ui().spinBoxSampleRate->value(), period);
+        QCOMPARE(panel->sampleWord(), quint16(period));
     }
 
     void channelsBeyondTheMaskAreNotOffered()

@@ -2,29 +2,38 @@
 
 #include "LogFileMove.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <unistd.h>
 
 // A target on another file system whose disk takes `room` more bytes: the rename of a
-// log to it fails as it does across file systems, and a copy's writes stop with a full
-// disk once the room is used up. The system's own calls come back with the object.
+// log to it from another folder fails as it does across file systems (a rename within
+// the target's folder goes through), and a copy's writes stop with a full disk once the
+// room is used up. The system's own calls come back with the object.
 class FullDiskElsewhere
 {
 public:
     explicit FullDiskElsewhere(qint64 room)
     {
         s_room = room;
-        LogFileMove::systemCalls() = {&renameAcross, &writeUntilFull};
+        LogFileMove::SystemCalls calls = LogFileMove::defaultSystemCalls();
+        calls.rename = &renameAcross;
+        calls.write = &writeUntilFull;
+        LogFileMove::systemCalls() = calls;
     }
     ~FullDiskElsewhere() { LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls(); }
 
 private:
-    static int renameAcross(const char*, const char*)
+    static int renameAcross(const char* from, const char* to)
     {
+        if (QFileInfo(QFile::decodeName(from)).absolutePath() == QFileInfo(QFile::decodeName(to)).absolutePath())
+            return ::rename(from, to);
         errno = EXDEV;
         return -1;
     }

@@ -140,7 +140,7 @@ private slots:
         QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
         h.saveAnswers << blocked;
         QVERIFY(!h.window->saveTab(0));
-        QVERIFY(h.window->statusBar()->currentMessage().startsWith(QStringLiteral("Couldn't save file ")));
+        QVERIFY(h.window->statusBar()->currentMessage().startsWith(QStringLiteral("Couldn't save file: ")));
         QVERIFY(QFileInfo(blocked).isDir());
         QCOMPARE(chart->swapFile->fileName(), swap);
         QCOMPARE(readLog(swap).records.size(), recorded);
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(!h.window->saveTab(0));
         }
         QCOMPARE(h.window->statusBar()->currentMessage(),
-                 QStringLiteral("Couldn't save file ") + qt_error_string(ENOSPC));
+                 QStringLiteral("Couldn't save file: No space left on device."));
         QCOMPARE(filesOnStick(), there.isEmpty() ? QStringList() : QStringList{QStringLiteral("log.vendrake")});
         if (!there.isEmpty())
             QCOMPARE(bytesOf(target), there);

@@ -505,10 +505,10 @@ private slots:
         h.saveAnswers << target;
         QVERIFY(!h.window->saveTab(0));
         QVERIFY(!QFile::exists(target));
-        const QString prefix = QStringLiteral("Couldn't save file ");
+        const QString prefix = QStringLiteral("Couldn't save file: ");
         const QString message = h.window->statusBar()->currentMessage();
-        QVERIFY2(message.startsWith(prefix), qPrintable(message));
-        const QString reason = message.mid(prefix.size());
+        QVERIFY2(message.startsWith(prefix) && message.endsWith(QLatin1Char('.')), qPrintable(message));
+        const QString reason = message.mid(prefix.size()).chopped(1);
         QVERIFY2(!reason.trimmed().isEmpty() && reason != MainWindow::swapFileErrorText(4)
                      && reason != QStringLiteral("Unknown error"), qPrintable(message));
         QCOMPARE(h.window->tabWidget()->tabText(0).startsWith(QLatin1Char('*')), recorded);

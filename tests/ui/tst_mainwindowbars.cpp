@@ -9,6 +9,7 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -385,6 +386,45 @@ private slots:
         const QString clock = frame->text();
         timeFormatMode = 1;
         QVERIFY2(clock.contains(QStringLiteral("1:0")) && !clock.endsWith(QStringLiteral("s")), qPrintable(clock));
+    }
+
+    // The report shows "--" where there is no value: for the channels a run did not
+    // record, and for every channel of a run that took no sample. Recorded channels keep
+    // their figures.
+    void reportWithoutValues_data()
+    {
+        QTest::addColumn<int>("milliseconds");
+        QTest::newRow("channel 0 alone") << 2000;
+        QTest::newRow("no sample") << 0;
+    }
+    void reportWithoutValues()
+    {
+        QFETCH(int, milliseconds);
+        Harness h;
+        QVERIFY(showWindow(h));
+        QListWidget* channels = h.control().listWidget;
+        for (int row = 1; row < channels->count(); ++row)
+            channels->item(row)->setCheckState(Qt::Unchecked);
+        h.start(3);
+        h.pump(milliseconds);
+        h.window->on_stopButton();
+        ReportBar* report = reportBar(h);
+        if (report->isHidden())
+            reportAction(h)->trigger();
+        const auto values = [report](const QString& kind, int channel, const QString& half) {
+            return report->findChild<QLabel*>(QStringLiteral("label%1%2%3").arg(kind).arg(channel).arg(half))->text();
+        };
+        for (const QString& half : {QString(), QStringLiteral("_2")}) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const bool recorded = channel == 0 && milliseconds > 0;
+                for (const QString& kind : {QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Average")}) {
+                    const QString text = values(kind, channel, half);
+                    QVERIFY2(recorded ? text != QStringLiteral("--") && text.contains(QLatin1Char('.'))
+                                      : text == QStringLiteral("--"),
+                             qPrintable(QStringLiteral("%1%2%3: %4").arg(kind).arg(channel).arg(half, text)));
+                }
+            }
+        }
     }
 
     // A language change keeps the report's figures: the bar does not fall back to zeros

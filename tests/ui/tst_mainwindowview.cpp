@@ -379,8 +379,8 @@ private slots:
             << int(StatusEvent::SwapFileFailure) << QStringLiteral("Failed to write to file")
             << QString::fromUtf8("Не вдалося записати у файл") << QStringLiteral("red") << true;
         QTest::newRow("failure with a translated reason")
-            << int(StatusEvent::SaveRefused) << QStringLiteral("Couldn't save file the tab holds no recording")
-            << QString::fromUtf8("Не вдалося зберегти файл у вкладці немає запису") << QStringLiteral("red") << true;
+            << int(StatusEvent::SaveRefused) << QStringLiteral("Couldn't save file: the tab holds no recording.")
+            << QString::fromUtf8("Не вдалося зберегти файл: у вкладці немає запису.") << QStringLiteral("red") << true;
         QTest::newRow("measuring") << int(StatusEvent::Measuring) << QStringLiteral("Measuring...")
                                    << QStringLiteral("Measuring...") << QStringLiteral("black") << false;
     }

@@ -2,6 +2,7 @@
 
 #include "CaptureTitle.h"
 #include "ChartTitleItem.h"
+#include "LogFileMove.h"
 #include "Settings.h"
 
 #include <QAbstractButton>
@@ -9,10 +10,12 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 
+#include <cerrno>
 #include <functional>
 
 // The main window as a user first sees it, at its default size, in both languages and
@@ -217,6 +220,55 @@ private slots:
         bar->clearMessage();
         QTRY_COMPARE_WITH_TIMEOUT(messageRoom(), roomBefore, 30000);
     }
+    // A save the system refuses says so with the system's reason after a colon, in the
+    // user's language for the reasons a save commonly meets and in the system's words for
+    // the others, and the line shows whole beside the readout at the default size.
+    void failedSaveSaysWhy_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        const QString ioError = qt_error_string(EIO);
+        QTest::newRow("en: full disk") << "en" << ENOSPC << "Couldn't save file: No space left on device.";
+        QTest::newRow("en: other") << "en" << EIO << "Couldn't save file: " + ioError + ".";
+        QTest::newRow("uk: full disk") << "uk" << ENOSPC
+                                       << QString::fromUtf8("Не вдалося зберегти файл: на пристрої не залишилося місця.");
+        QTest::newRow("uk: no permission") << "uk" << EACCES << QString::fromUtf8("Не вдалося зберегти файл: доступ заборонено.");
+        QTest::newRow("uk: not permitted") << "uk" << EPERM << QString::fromUtf8("Не вдалося зберегти файл: доступ заборонено.");
+        QTest::newRow("uk: read-only") << "uk" << EROFS
+                                       << QString::fromUtf8("Не вдалося зберегти файл: файлова система лише для читання.");
+        QTest::newRow("uk: too large") << "uk" << EFBIG << QString::fromUtf8("Не вдалося зберегти файл: файл завеликий.");
+        QTest::newRow("uk: other") << "uk" << EIO << QString::fromUtf8("Не вдалося зберегти файл: ") + ioError + ".";
+    }
+    void failedSaveSaysWhy()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        Harness h;
+        h.connectAnalyzer();
+        useLanguage(h, language);
+        showAtDefaultSize(h);
+        measureOneSecond(h);
+        h.window->on_changeColors(); // the readout back to its dashes
+        QTemporaryDir dir;
+        h.saveAnswers << dir.filePath(QStringLiteral("run.talvo"));
+        static int refusal;
+        refusal = error;
+        LogFileMove::systemCalls().rename = [](const char*, const char*) {
+            errno = refusal;
+            return -1;
+        };
+        const bool saved = h.window->saveTab(0);
+        LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls();
+        QVERIFY(!saved);
+        QStatusBar* bar = h.window->statusBar();
+        QCOMPARE(bar->currentMessage(), text);
+        const int need = bar->fontMetrics().horizontalAdvance(text);
+        QTRY_VERIFY2_WITH_TIMEOUT(need <= messageRoom(bar),
+                                  qPrintable(QStringLiteral("%1 > %2").arg(need).arg(messageRoom(bar))), 30000);
+    }
+
     // A message that fitted beside the readout stays whole when the pointer fills the
     // readout with values: the readout steps aside for it.
     void messageStaysWholeWhenTheReadoutFills()

@@ -87,8 +87,10 @@ void ReportBar::fillRows(const ChannelStatistics& record, const Row* rows)
             row.maximum->setText(scaledValue(values.maximum, scale));
             row.average->setText(scaledValue(values.average, scale));
         } else {
+            // A channel the log does not hold, or a stretch without samples, has no value
+            // to show; a 0 would read as a measured one.
             for (QLabel* label : {row.minimum, row.maximum, row.average})
-                label->setText(QStringLiteral("0.0"));
+                label->setText(QStringLiteral("--"));
         }
         row.head->setText(channelHead(c, values.maximum));
     }

@@ -39,10 +39,6 @@
         <translation>File mapping error</translation>
     </message>
     <message>
-        <source>Wrong number of channels</source>
-        <translation>Wrong number of channels</translation>
-    </message>
-    <message>
         <source>Wrong sample period</source>
         <translation>Wrong sample period</translation>
     </message>
@@ -236,6 +232,26 @@
     <message>
         <source>A power supply log: only analyzer logs are converted</source>
         <translation>A power supply log: only analyzer logs are converted</translation>
+    </message>
+    <message>
+        <source>Wrong channels number</source>
+        <translation>Wrong channels number</translation>
+    </message>
+    <message>
+        <source>Sample rate: %1Hz
+</source>
+        <translation>Sample rate: %1Hz
+</translation>
+    </message>
+    <message>
+        <source>Sample rate: one sample every %1 s
+</source>
+        <translation>Sample rate: one sample every %1 s
+</translation>
+    </message>
+    <message>
+        <source>Logs converted: %1 of %2.</source>
+        <translation>Logs converted: %1 of %2.</translation>
     </message>
 </context>
 <context>

@@ -39,10 +39,6 @@
         <translation>Помилка відображення файлу в пам'ять</translation>
     </message>
     <message>
-        <source>Wrong number of channels</source>
-        <translation>Неправильна кількість каналів</translation>
-    </message>
-    <message>
         <source>Wrong sample period</source>
         <translation>Неправильний період вибірки</translation>
     </message>
@@ -237,6 +233,26 @@
     <message>
         <source>A power supply log: only analyzer logs are converted</source>
         <translation>Журнал джерела живлення: перетворюються лише журнали аналізатора</translation>
+    </message>
+    <message>
+        <source>Wrong channels number</source>
+        <translation>Неправильна кількість каналів</translation>
+    </message>
+    <message>
+        <source>Sample rate: %1Hz
+</source>
+        <translation>Частота дискретизації: %1 Гц
+</translation>
+    </message>
+    <message>
+        <source>Sample rate: one sample every %1 s
+</source>
+        <translation>Частота дискретизації: одна вибірка кожні %1 с
+</translation>
+    </message>
+    <message>
+        <source>Logs converted: %1 of %2.</source>
+        <translation>Перетворено журналів: %1 з %2.</translation>
     </message>
 </context>
 <context>

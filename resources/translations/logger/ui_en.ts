@@ -283,6 +283,26 @@ Do you want to replace it?</translation>
         <translation>— it is open in the tab “%1”.</translation>
     </message>
     <message>
+        <source>Couldn't save file: %1.</source>
+        <translation>Couldn't save file: %1.</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
         <source>The log could not be read to its end: %1. Samples it holds: %2</source>
         <translation>The log could not be read to its end: %1. Samples it holds: %2</translation>
     </message>

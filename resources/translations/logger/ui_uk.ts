@@ -283,6 +283,26 @@ Do you want to replace it?</source>
         <translation>— він відкритий у вкладці «%1».</translation>
     </message>
     <message>
+        <source>Couldn't save file: %1.</source>
+        <translation>Не вдалося зберегти файл: %1.</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>на пристрої не залишилося місця</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>доступ заборонено</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>файлова система лише для читання</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>файл завеликий</translation>
+    </message>
+    <message>
         <source>The log could not be read to its end: %1. Samples it holds: %2</source>
         <translation>Журнал не вдалося прочитати до кінця: %1. Вибірок у ньому: %2</translation>
     </message>

@@ -1,0 +1,272 @@
+// Putting a log under the user's name: what lies at the hidden partial name, the
+// permissions of a replaced file, and the order in which the bytes, the rename and the
+// folder reach the disk before a moved source goes.
+
+#include "LogFileMove.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// Stands in for the system calls and writes down each, naming its file by role: the
+// source, the partial file, the target and the target's folder. A rename between two
+// folders fails as across file systems when `across` is set; a folder's fsync fails
+// when `folderFails` is set.
+struct CallLog
+{
+    static inline QStringList calls;
+    static inline QMap<QString, QString> roles; // absolute path → role
+    static inline bool across = false;
+    static inline bool folderFails = false;
+
+    static QString folderOf(const char* name) { return QFileInfo(QFile::decodeName(name)).absolutePath(); }
+    static QString role(const char* name)
+    {
+        return roles.value(QFileInfo(QFile::decodeName(name)).absoluteFilePath(), QStringLiteral("?"));
+    }
+    static QString roleOf(int fd)
+    {
+        char path[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t size = ::readlink(link.constData(), path, sizeof path - 1);
+        return size > 0 ? role(QByteArray(path, int(size)).constData()) : QStringLiteral("?");
+    }
+    static void note(const QString& call)
+    {
+        // A copy writes in chunks: one line stands for a run of writes.
+        if (calls.isEmpty() || calls.last() != call)
+            calls << call;
+    }
+
+    static int rename(const char* from, const char* to)
+    {
+        const bool fails = across && folderOf(from) != folderOf(to);
+        note(QStringLiteral("rename %1 %2%3").arg(role(from), role(to), fails ? QStringLiteral(" EXDEV") : QString()));
+        if (fails) {
+            errno = EXDEV;
+            return -1;
+        }
+        return ::rename(from, to);
+    }
+    static ssize_t write(int fd, const void* data, size_t size)
+    {
+        note(QStringLiteral("write ") + roleOf(fd));
+        return ::write(fd, data, size);
+    }
+    static int fsync(int fd)
+    {
+        const QString what = roleOf(fd);
+        note(QStringLiteral("fsync ") + what);
+        if (folderFails && what == QLatin1String("folder")) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    }
+    static int unlink(const char* name)
+    {
+        note(QStringLiteral("unlink ") + role(name));
+        return ::unlink(name);
+    }
+
+    CallLog(bool acrossFileSystems, bool folderSyncFails)
+    {
+        calls.clear();
+        across = acrossFileSystems;
+        folderFails = folderSyncFails;
+        LogFileMove::systemCalls() = {&CallLog::rename, &CallLog::write, &CallLog::fsync, &CallLog::unlink};
+    }
+    ~CallLog() { LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls(); }
+};
+
+} // namespace
+
+class TestLogFileMove : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_source;
+    QString m_target;
+    QString m_partial;
+    const QByteArray m_log = QByteArray(3 << 20, 'L') + QByteArray("end of the log");
+
+    // The source put at the target: "copy", else a move.
+    LogFileMove::Result put(const QString& how) const
+    {
+        return how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target)
+                                            : LogFileMove::move(m_source, m_target);
+    }
+
+private slots:
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.filePath("tmp")));
+        QVERIFY(QDir().mkpath(m_dir.filePath("logs")));
+        m_source = m_dir.filePath("tmp/capture.tmp");
+        m_target = m_dir.filePath("logs/run.talvo");
+        m_partial = m_dir.filePath("logs/.run.talvo.part");
+        writeBytes(m_source, m_log);
+    }
+
+    // Whatever lies at the partial name (a link to another of the user's files, a partial
+    // file an earlier copy left) is removed, never written through: the linked file keeps
+    // its bytes, the target becomes a regular file holding the log, and no partial file
+    // stays. The copy of a capture and a move across file systems both go this way.
+    void partialNameIsMadeAfresh_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("copy, link") << false << true;
+        QTest::newRow("move across, link") << true << true;
+        QTest::newRow("copy, stale partial") << false << false;
+        QTest::newRow("move across, stale partial") << true << false;
+    }
+    void partialNameIsMadeAfresh()
+    {
+        QFETCH(bool, move);
+        QFETCH(bool, link);
+        const QString other = m_dir.filePath("private.txt");
+        const QByteArray otherBytes("the user's other file");
+        writeBytes(other, otherBytes);
+        if (link)
+            QVERIFY(QFile::link(other, m_partial));
+        else
+            writeBytes(m_partial, QByteArray(5000, 'x'));
+
+        CallLog calls(true, false);
+        const LogFileMove::Result result = put(move ? "move" : "copy");
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(readAll(other), otherBytes);
+        QVERIFY(S_ISREG(statOf(m_target).st_mode));
+        QCOMPARE(readAll(m_target), m_log);
+        QVERIFY(!QFileInfo(m_partial).exists() && !QFileInfo(m_partial).isSymLink());
+        QCOMPARE(QFile::exists(m_source), !move);
+    }
+
+    // A log that replaces a file keeps its mode, by a copy, by a move on one file system
+    // and by a move across: a private log stays private with the usual umask. A copy to a
+    // new name takes the user's usual mode.
+    void replacedFileKeepsItsMode_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("mode"); // of the file there before; -1: none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("copy over 0600") << "copy" << 0600 << 0600;
+        QTest::newRow("move over 0600") << "move" << 0600 << 0600;
+        QTest::newRow("move across over 0600") << "across" << 0600 << 0600;
+        QTest::newRow("copy over 0640") << "copy" << 0640 << 0640;
+        QTest::newRow("move over 0664") << "move" << 0664 << 0664;
+        QTest::newRow("copy to a new name") << "copy" << -1 << 0644;
+        QTest::newRow("move across to a new name") << "across" << -1 << 0644;
+    }
+    void replacedFileKeepsItsMode()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, mode);
+        QFETCH(int, expected);
+        const mode_t umaskWas = ::umask(022);
+        const QByteArray target = QFile::encodeName(m_target);
+        gid_t group = ::getegid();
+        if (mode >= 0) {
+            writeBytes(m_target, "an older log");
+            QCOMPARE(::chmod(target.constData(), mode_t(mode)), 0);
+            // Only the superuser may give a file a group it is not in.
+            if (::geteuid() == 0) {
+                group = 4242;
+                QCOMPARE(::chown(target.constData(), uid_t(-1), group), 0);
+            }
+        }
+        ::chmod(QFile::encodeName(m_source).constData(), 0644);
+        LogFileMove::Result result;
+        {
+            CallLog calls(how == QLatin1String("across"), false);
+            result = put(how);
+        }
+        ::umask(umaskWas);
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(readAll(m_target), m_log);
+        const struct stat info = statOf(m_target);
+        QCOMPARE(int(info.st_mode & 07777), expected);
+        QCOMPARE(info.st_gid, group);
+    }
+
+    // The system calls in their order. A move on one file system has the source's bytes
+    // on the disk before it renames it over the target, and the folder after. Across file
+    // systems the copy's bytes are on the disk before the partial file takes the target's
+    // name, that rename is on the disk before the source goes, and a folder that cannot be
+    // synced keeps the source.
+    void orderOfCalls_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("folderFails");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("move") << "move" << false
+                              << QStringList{"fsync source", "rename source target", "fsync folder"};
+        QTest::newRow("move across")
+            << "across" << false
+            << QStringList{"fsync source", "rename source target EXDEV", "unlink partial", "write partial",
+                           "fsync partial", "rename partial target", "fsync folder", "unlink source"};
+        QTest::newRow("move across, folder not synced")
+            << "across" << true
+            << QStringList{"fsync source", "rename source target EXDEV", "unlink partial", "write partial",
+                           "fsync partial", "rename partial target", "fsync folder"};
+        QTest::newRow("copy") << "copy" << false
+                              << QStringList{"unlink partial", "write partial", "fsync partial",
+                                             "rename partial target", "fsync folder"};
+    }
+    void orderOfCalls()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, folderFails);
+        QFETCH(QStringList, calls);
+        writeBytes(m_target, "an older log");
+        CallLog::roles = {{QFileInfo(m_source).absoluteFilePath(), "source"},
+                          {QFileInfo(m_target).absoluteFilePath(), "target"},
+                          {QFileInfo(m_partial).absoluteFilePath(), "partial"},
+                          {QFileInfo(m_target).absolutePath(), "folder"}};
+        LogFileMove::Result result;
+        {
+            CallLog log(how == QLatin1String("across"), folderFails);
+            result = put(how);
+        }
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(CallLog::calls, calls);
+        QCOMPARE(readAll(m_target), m_log);
+        QCOMPARE(QFile::exists(m_source), how == QLatin1String("copy") || folderFails);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogFileMove)
+#include "tst_logfilemove.moc"
