@@ -1399,7 +1399,7 @@ private slots:
             powerSupplyConnected = true;
             SwapFile file;
             QVERIFY(file.create(path));
-            file.writeHeader(2, 0x09, false, 10000, false);
+            file.writeHeader(LogFormat::PowerSupply, 2, 0x09, false, 10000, false);
             ChannelMaps maps;
             maps << ChannelMap::create() << ChannelMap::create();
             for (int i = 0; i < 30; ++i) {
