@@ -162,6 +162,12 @@ void MainWindow::loadLog(const QString& path)
         // The tab shows the log: a supply log's panel with its settings, the analyzer's
         // view for an analyzer log; the attached instrument stays what it is.
         chart->openedLog = true;
+        // The analyzer's set-up, where the analyzer's panel is the one shown beside it.
+        if (analyzerLog && !powerMode()) {
+            const WindowTitle title = m_windowTitle;
+            setupAnalyzer();
+            showTitle(title);
+        }
         showTitleOfLog(header.deviceKind);
         if (ui->tabWidget->currentWidget() == chart)
             followCurrentTab();

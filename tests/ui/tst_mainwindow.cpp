@@ -1414,7 +1414,8 @@ private slots:
         Harness h;
         h.build();
         h.window->loadLog(path);
-        QVERIFY(powerSupplyConnected);
+        QVERIFY(h.window->currentChart()->showsSupplyLog());
+        QVERIFY(h.window->powerPanel());
         QCOMPARE(h.window->tabWidget()->count(), 1);
         QCOMPARE(h.window->tabWidget()->tabText(0), QStringLiteral("supply"));
         QCOMPARE(h.chart(0)->channelMaps.size(), 2);
@@ -1429,8 +1430,9 @@ private slots:
         }
         titles.sort();
         QCOMPARE(titles, QStringList({"#0: 13.8V Voltage, V", "#3: USB Current, A"}));
+        // No instrument attached: both kinds, the kind shown first.
         h.window->on_actionLoad();
-        QCOMPARE(h.dialogs.last().filter, QStringLiteral("Hollowcrest Power (*.vendrake )"));
+        QCOMPARE(h.dialogs.last().filter, QStringLiteral("Hollowcrest Power (*.vendrake );;TALVO (*.talvo )"));
         powerSupplyConnected = false;
     }
 

@@ -268,7 +268,7 @@ private slots:
         Harness h;
         h.build();
         h.window->loadLog(path);
-        QVERIFY(power600Model);
+        QCOMPARE(h.window->currentChart()->logKind(), quint8(LogFormat::PowerSupply600));
         QVERIFY(qobject_cast<Power600Panel*>(h.window->powerPanel()));
         QCOMPARE(h.window->windowTitle(), QStringLiteral(" Hollowcrest Vuviv 600 connected"));
         QCOMPARE(h.window->powerPanel()->selectedChannels(), (QList<int>{0, 10}));
