@@ -255,7 +255,8 @@ private:
     bool analyzerAttached() const;
     void showAnalyzerPanels();
     // The supply panel of `kind`: the log's settings when logTab is given, else the
-    // attached supply's panel (or, with none attached, an idle one of that model).
+    // attached supply's panel (or, with none attached, an idle one of that model). Its
+    // Start records only when `kind` is the attached supply's.
     void showSupplyPanel(quint8 kind, const GLWidget* logTab);
     void showTitleOfLog(quint8 kind);
 

@@ -85,7 +85,9 @@ void MainWindow::showAnalyzerPanels()
 
 void MainWindow::showSupplyPanel(quint8 kind, const GLWidget* logTab)
 {
-    const bool records = powerSupplyConnected && instrumentAttached && kind == sessionLogKind() && !logTab;
+    // The attached supply records from its own model's panel, also where that panel shows
+    // the settings of an opened log of that model: Start then records into a new tab.
+    const bool records = powerSupplyConnected && instrumentAttached && kind == sessionLogKind();
     if (!m_powerPanel || m_powerPanelKind != kind || m_powerPanelTab != logTab) {
         m_valueLabel->show();
         detachAnalyzerPanels();

@@ -116,18 +116,27 @@ private slots:
     {
         QTest::addColumn<int>("attached");
         QTest::addColumn<QList<int>>("order");
+        // The kind of the opened log on whose tab Start is pressed; -1: the capture tab.
+        QTest::addColumn<int>("startOn");
         const QList<std::pair<const char*, int>> devices{
             {"no device", -1}, {"analyzer", int(sim::Kind::Analyzer)}, {"Duriz 500", int(sim::Kind::Supply)}};
         QList<int> order{0, 1, 2};
         do {
             for (const auto& [name, device] : devices)
-                QTest::addRow("%s, kinds %d %d %d", name, order[0], order[1], order[2]) << device << order;
+                QTest::addRow("%s, kinds %d %d %d", name, order[0], order[1], order[2]) << device << order << -1;
         } while (std::next_permutation(order.begin(), order.end()));
+        // The Duriz 500 records from the panel of one of its own logs, never from a
+        // second-model log's.
+        QTest::newRow("Duriz 500, Start on a Duriz 500 log's tab")
+            << int(sim::Kind::Supply) << QList<int>{1, 2, 0} << int(LogFormat::PowerSupply);
+        QTest::newRow("Duriz 500, Start on a Vuviv 600 log's tab")
+            << int(sim::Kind::Supply) << QList<int>{2, 1, 0} << int(LogFormat::PowerSupply600);
     }
     void instrumentStaysItselfWhateverLogsWereOpened()
     {
         QFETCH(int, attached);
         QFETCH(QList<int>, order);
+        QFETCH(int, startOn);
         Harness h;
         if (attached < 0)
             h.build();
@@ -149,8 +158,8 @@ private slots:
             QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join(QLatin1Char('|'))));
             tabs[kind] = h.window->currentChart();
             const bool supplyLog = kind != LogFormat::Analyzer;
-            // A supply log's tab shows the log's own panel with its settings; no Start there
-            // records from an instrument of another model.
+            // A supply log's tab shows the log's own panel with its settings; its Start is
+            // offered only by the attached supply of the log's own model.
             auto* panel = qobject_cast<PowerPanel*>(dockWidget(h));
             if (supplyLog) {
                 QVERIFY(panel);
@@ -160,7 +169,7 @@ private slots:
                 QCOMPARE(panel->form()->spinBoxSampleRate->value(), 1000);
                 panel->pollPowerState();
                 h.pump(10);
-                QVERIFY(!panel->form()->btnStart->isEnabled());
+                QCOMPARE(panel->form()->btnStart->isEnabled(), supply && kind == LogFormat::PowerSupply);
             }
             QCOMPARE(h.window->windowTitle(),
                      attachedTitle.isEmpty() ? (kind == 0   ? title(" TALVO connected")
@@ -177,6 +186,27 @@ private slots:
             QVERIFY(!power600Model);
         }
 
+        // Start on a supply log's tab: the attached supply of the log's model records into a
+        // new tab, with what the panel was set to; another model's log offers no Start.
+        if (startOn >= 0) {
+            GLWidget* logTab = tabs[startOn];
+            const QString logFile = logTab->swapFile->fileName();
+            h.window->tabWidget()->setCurrentWidget(logTab);
+            const SwapFileHeader recorded = recordASecond(h, supply);
+            if (startOn != LogFormat::PowerSupply) {
+                QCOMPARE(recorded.deviceKind, quint8(LogFormat::UnreadableKind));
+                QVERIFY(!h.window->runningChart());
+                QCOMPARE(h.window->tabWidget()->count(), 3);
+            } else {
+                // The run went into a tab of its own; the log's tab still shows the log.
+                checkRecorded(recorded, supply);
+                QCOMPARE(h.window->tabWidget()->count(), 4);
+                QVERIFY(h.window->currentChart() != logTab);
+                QVERIFY(!h.window->currentChart()->openedLog);
+                QCOMPARE(logTab->swapFile->fileName(), logFile);
+                QCOMPARE(logTab->swapFile->header().deviceKind, quint8(LogFormat::PowerSupply));
+            }
+        }
         // Back on a tab the instrument's panel shows: the analyzer's capture tab, or for the
         // supply (whose connection makes no tab) the analyzer log's tab.
         if (analyzer) {
