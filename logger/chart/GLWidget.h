@@ -32,8 +32,10 @@ public:
 
     // One graph and value axis per channel of channelTable (for a supply only the listed
     // channels), then the cursor-line graph; emits channelsAdded. The tab takes the kind
-    // of log the window's instrument records and keeps the descriptions of its channels.
+    // of log given (without one, the kind the attached instrument records) and keeps the
+    // descriptions of its channels.
     void addChannels(const QList<int>& selection);
+    void addChannels(const QList<int>& selection, quint8 kind);
 
     // The kind of log the tab shows: its file's, once it holds a capture (recorded or
     // opened), else that of the instrument it was made for. Its names, units, extension
@@ -68,6 +70,8 @@ public:
     // the file (channelMaps goes on showing all of them); saving writes both.
     bool tailUnwritten = false;
     ChannelMaps unwrittenTail;
+    // The tab shows a log opened from a file, not a capture of its own.
+    bool openedLog = false;
     // Set once the user has been told that the tab's log file is gone from the disk.
     bool fileGoneReported = false;
     SwapFile* swapFile = nullptr;

@@ -34,11 +34,16 @@ void setLimitsAndRange(ChartAxis* axis, double lower, double upper, const QCPRan
 
 void GLWidget::addChannels(const QList<int>& selection)
 {
+    addChannels(selection, sessionLogKind());
+}
+
+void GLWidget::addChannels(const QList<int>& selection, quint8 kind)
+{
     for (const ChannelMap& map : std::as_const(channelMaps))
         map->clear();
     channelMaps.clear();
     m_channelInfos.clear();
-    m_kind = sessionLogKind();
+    m_kind = kind;
     if (!plot)
         return;
 

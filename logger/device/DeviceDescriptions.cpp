@@ -137,9 +137,14 @@ void createDefaults()
 
 void loadPowerDescription()
 {
+    loadPowerDescription(power600Model);
+}
+
+void loadPowerDescription(bool secondModel)
+{
     DeviceInfo::resetInstance();
     ChannelInfo::clearTable();
-    const QJsonObject description = powerDescription(power600Model);
+    const QJsonObject description = powerDescription(secondModel);
     parseDeviceInfo(DeviceInfo::instance(), description.value(QLatin1String("DeviceInfo")).toObject());
     parseChannels(description);
 }

@@ -29,8 +29,9 @@ void parseChannels(const QJsonObject& description);
 // The analyzer's description into the global records; other table entries stay.
 void createDefaults();
 // A fresh identity and table from the supplies' description (the model chosen by
-// power600Model); the supply panel's channel list stays as it is.
+// power600Model, or the one given); the supply panel's channel list stays as it is.
 void loadPowerDescription();
+void loadPowerDescription(bool secondModel);
 // The same, then the supply panel rebuilds its channel list.
 void createDefaultsPower();
 

@@ -136,7 +136,8 @@ int HidDevice::write(const HidOutputReport& report)
 
 int HidDevice::send(Packet& packet)
 {
-    return write(powerMode() ? powerReport(packet.data()) : analyzerReport(packet.data()));
+    // The open instrument decides the framing, whatever log the window shows.
+    return write(m_serialPrefix == supplyPrefix ? powerReport(packet.data()) : analyzerReport(packet.data()));
 }
 
 int HidDevice::sendReport(Packet& packet)

@@ -50,8 +50,8 @@ public:
     // The open device is the analyzer itself (not a supply, not a bootloader).
     bool analyzerOpen() const;
 
-    // A request in the analyzer framing, or in the power framing while a supply is
-    // connected or its log loaded. Every write returns hidapi's result, 0 without a device.
+    // A request in the analyzer framing, or in the power framing when the open device is
+    // a supply. Every write returns hidapi's result, 0 without a device.
     int send(Packet& packet);
     // A supply packet from its byte 0 (the report id).
     int sendReport(Packet& packet);

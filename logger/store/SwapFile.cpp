@@ -28,15 +28,6 @@ QString settingText(const QVariant& value)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
 }
-
-quint8 deviceKindFromFlags(quint8 kind)
-{
-    if (powerSupplyConnected)
-        kind = LogFormat::PowerSupply;
-    if (power600Model)
-        kind = LogFormat::PowerSupply600;
-    return kind;
-}
 } // namespace
 
 SwapFile::SwapFile(QObject* parent)
@@ -95,7 +86,6 @@ bool SwapFile::create(const QString& fileName)
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
         return fail(SwapFileErrors::CantCreate);
-    m_header.deviceKind = deviceKindFromFlags(m_header.deviceKind);
     const QByteArray block = encodeHeaderBlock(m_header, 0);
     const bool written = m_file.write(block) == block.size();
     m_recordsWritten = 0;
@@ -111,7 +101,6 @@ bool SwapFile::create(const QString& fileName)
 void SwapFile::writeHeader(const SwapFileHeader& record)
 {
     m_header = record;
-    m_header.deviceKind = deviceKindFromFlags(m_header.deviceKind);
     m_holdsCapture = true;
     rebuildChannelList();
     if (m_header.deviceKind == LogFormat::PowerSupply600) {
@@ -155,12 +144,13 @@ void SwapFile::writeHeader(const DeviceControl& control)
     writeHeader(record);
 }
 
-void SwapFile::writeHeader(quint8 channelCount, quint32 mask, bool customRate, quint16 samplePeriod,
-                           bool fahrenheit)
+void SwapFile::writeHeader(quint8 kind, quint8 channelCount, quint32 mask, bool customRate,
+                           quint16 samplePeriod, bool fahrenheit)
 {
     SwapFileHeader record = defaultSwapFileHeader(LogFormat::Analyzer);
+    record.deviceKind = kind;
     record.channelCount = channelCount;
-    if (power600Model)
+    if (kind == LogFormat::PowerSupply600)
         record.channelMask32 = mask;
     else
         record.channelMask = quint8(mask & 0xFF);

@@ -42,7 +42,9 @@ public:
     bool create(const QString& fileName);
     void writeHeader(const SwapFileHeader& record);
     void writeHeader(const DeviceControl& control);
-    void writeHeader(quint8 channelCount, quint32 mask, bool customRate, quint16 samplePeriod,
+    // A supply's run: `kind` is the attached supply's (1, or 2 for the second model, whose
+    // mask holds 32 channels).
+    void writeHeader(quint8 kind, quint8 channelCount, quint32 mask, bool customRate, quint16 samplePeriod,
                      bool fahrenheit);
     bool readHeader();
     static SwapFileHeader readHeaderOf(const QString& fileName);

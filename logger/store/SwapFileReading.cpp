@@ -234,10 +234,8 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     RecordFile records;
     if (!openLog(fileName, records, SwapFileErrors::ReadFailed))
         return false;
-    if (!supplyForm && isSupplyLog()) {
-        setSupplyFlagsFor(m_header.deviceKind);
+    if (!supplyForm && isSupplyLog())
         return loadPowerLog(fileName, seconds, maps);
-    }
     QList<QCPGraphDataContainer*> targets;
     if (!recordsReadable() || !resolveMaps(maps, supplyForm, &targets))
         return false;

@@ -91,7 +91,11 @@ public:
     // --- device set-up
     void setupAnalyzer();
     void setupPowerSupply();
-    void setupPower600();
+
+    // --- what the current tab shows: the Control dock follows it (MainWindowInstrument.cpp)
+    void followCurrentTab();
+    // The Open dialog's filter: the attached instrument's logs and those of the kind shown.
+    QString openFilter() const;
 
     // --- the supply run
     void processPowerMeasurement(MeasurePower& packet);
@@ -247,8 +251,17 @@ private:
     void resetValueLabel();
     void flushOldPoints(GLWidget* chart, qint64 now);
 
+    // the panels of the current tab
+    bool analyzerAttached() const;
+    void showAnalyzerPanels();
+    // The supply panel of `kind`: the log's settings when logTab is given, else the
+    // attached supply's panel (or, with none attached, an idle one of that model). Its
+    // Start records only when `kind` is the attached supply's.
+    void showSupplyPanel(quint8 kind, const GLWidget* logTab);
+    void showTitleOfLog(quint8 kind);
+
     // the supply run
-    void replacePowerPanel();
+    void replacePowerPanel(quint8 kind);
     void detachAnalyzerPanels();
     void restoreAnalyzerPanels();
     void onPowerLogRequested(const QString& command);
@@ -272,8 +285,6 @@ private:
     // Asks where the tab's log goes; a name without an extension gets the one of the
     // tab's log kind. Empty when the user gave none.
     QString askLogFileName(int index);
-    // The open dialog's filter in the window's device mode.
-    QString saveFilter() const;
     // Saves a tab's log as fileName; on failure `message` says why, as the status line puts it.
     bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message);
     // The index of a chart tab whose log is the file fileName, or -1.
@@ -420,4 +431,13 @@ private:
     QList<int> m_supplyChannels;
     bool m_supplyFahrenheit = false;
     bool m_analyzerPanelsDetached = false;
+    // What the supply panel in the Control dock is for: the model, the log tab whose
+    // settings it shows (null: the instrument's own panel), and whether its Start records
+    // from the attached supply.
+    quint8 m_powerPanelKind = 0;
+    QPointer<GLWidget> m_powerPanelTab;
+    bool m_powerPanelRecords = false;
+    // The kind of the instrument attached last, kept after its removal: the captures in
+    // the tabs are its.
+    bool m_lastInstrumentSupply = false;
 };

@@ -41,15 +41,19 @@ const QString measuringText = QStringLiteral("Measuring...");
 
 void MainWindow::on_deviceConnected()
 {
-    const bool wasSupply = powerSupplyConnected;
-    powerSupplyConnected = m_hid->serialPrefix() == QLatin1String("5002");
-    power600Model = false;
-    if (wasSupply != powerSupplyConnected)
+    // Both supply models answer with the supply's prefix: an attached supply records as
+    // the Duriz 500.
+    const bool supply = m_hid->serialPrefix() == QLatin1String("5002");
+    attachInstrument(supply ? LogFormat::PowerSupply : LogFormat::Analyzer);
+    if (supply != m_lastInstrumentSupply)
         closeTabsOfOtherKind();
-    if (powerSupplyConnected)
+    m_lastInstrumentSupply = supply;
+    if (supply)
         setupPowerSupply();
     else
         setupAnalyzer();
+    // A tab that shows a supply log goes on showing its settings.
+    followCurrentTab();
     if (!firmwareUpdateActive)
         m_hid->send(DeviceInfo::instance());
     showMessage([] { return tr("Device connected"); }, 10000);
@@ -74,14 +78,11 @@ void MainWindow::closeTabsOfOtherKind()
     // that was not saved is never dropped without asking.
     if (!unsavedCharts(0, ui->tabWidget->count() - 1).isEmpty()) {
         terminateMeasuring();
-        // The extension and filter of the saves follow the kind of the captures.
-        const bool newKind = powerSupplyConnected;
-        powerSupplyConnected = !newKind;
+        // The extension and filter of each save follow the tab's own kind.
         if (warningBox(this, tr("Save"), tr("Not all measurements are saved. Do you want to save them?"),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes)
             saveUnsavedTabs();
-        powerSupplyConnected = newKind;
     }
     closeAllTabs();
     // Nothing is left to record into: the new device's channel table opens a fresh tab.
@@ -117,6 +118,7 @@ void MainWindow::setupAnalyzer()
 
 void MainWindow::on_deviceDisconnected()
 {
+    detachInstrument();
     showTitle(WindowTitle::NoDevice);
     ChannelInfo::clearTable();
     m_controlPanel->setChannels();
@@ -134,6 +136,10 @@ void MainWindow::on_deviceDisconnected()
     setToolBarEnabled(false, true);
     // What was recorded up to the removal can still be saved.
     m_actionSave->setEnabled(ui->tabWidget->count() > 0);
+    // No Start offers to record from the supply that went.
+    m_powerPanelRecords = false;
+    if (m_powerPanel && !m_powerPanelTab)
+        m_powerPanel->setPowerState(false);
     showError([] { return tr("Device disconnected"); }, 0);
     emit disableMeasurement();
 }
@@ -155,7 +161,7 @@ void MainWindow::on_packetReceived(quint8* _packet, int _length)
     case DeviceInfo::Descriptor:
         firstStatusPending = true;
         DeviceInfo::instance().setData(bytes, 64);
-        if (!powerMode()) {
+        if (analyzerAttached()) {
             ChannelInfo::clearTable();
             if (!firmwareUpdateActive) {
                 ChannelsRequest request;
@@ -202,7 +208,7 @@ void MainWindow::on_packetReceived(quint8* _packet, int _length)
 
 void MainWindow::dispatchChannelInfo(const quint8* packet)
 {
-    if (powerMode())
+    if (!analyzerAttached())
         return;
     ChannelInfo(packet, 64).store();
     if (ChannelInfo::channelCount() != DeviceInfo::instance().channelCount())

@@ -27,61 +27,42 @@
 #include <QTimer>
 
 namespace {
-// Whether the window's channel table is an analyzer's: it shows an analyzer that has
+// Whether the window's channel table is an analyzer's: an attached analyzer that has
 // described its channels.
 bool analyzerTableInUse()
 {
-    return !powerSupplyConnected && !power600Model && !channelTable.isEmpty();
+    return instrumentAttached && !powerMode() && !channelTable.isEmpty();
 }
 
-// A log is read with the channels, identity and mode flags of its own kind, whatever the
-// window shows at the moment: an analyzer log with the analyzer's own channels and record
-// layout (also when the window shows a supply, or no device and so no channel table), a
-// supply log with its model's description. The window's state comes back when the scope
-// ends, unless a loaded supply log keeps it (the window then switches to that supply).
+// A log is read with the channels and identity of its own kind, whatever is attached: an
+// analyzer log with the analyzer's own channels and record layout (also when a supply or
+// nothing is attached), a supply log with its model's description. The attached
+// instrument's tables come back when the scope ends; its identity is never touched.
 class LogKindScope
 {
 public:
     explicit LogKindScope(quint8 kind)
         : m_table(channelTable)
         , m_info(DeviceInfo::instance())
-        , m_supply(powerSupplyConnected)
-        , m_supply600(power600Model)
     {
         if (kind == LogFormat::Analyzer) {
-            const bool analyzerTable = analyzerTableInUse();
-            powerSupplyConnected = false;
-            power600Model = false;
-            if (!analyzerTable) {
+            if (!analyzerTableInUse()) {
                 ChannelInfo::clearTable();
                 createDefaults();
             }
             return;
         }
-        // A supply log is read as its own model's, never with the other model's flag
-        // still set from a log opened before.
-        setSupplyFlagsFor(kind);
-        // The description alone: the panel of a connected supply keeps its channel list
-        // until the window switches to the log.
-        loadPowerDescription();
+        loadPowerDescription(kind == LogFormat::PowerSupply600);
     }
     ~LogKindScope()
     {
-        if (m_kept)
-            return;
         channelTable = m_table;
         DeviceInfo::instance() = m_info;
-        powerSupplyConnected = m_supply;
-        power600Model = m_supply600;
     }
-    void keep() { m_kept = true; }
 
 private:
     const ChannelTable m_table;
     const DeviceInfo m_info;
-    const bool m_supply;
-    const bool m_supply600;
-    bool m_kept = false;
 };
 
 // Whether the log that was loaded is still the one its header promised when the window
@@ -113,11 +94,8 @@ void MainWindow::on_actionLoad()
 {
     Settings settings;
     const QString folder = settings.value(QStringLiteral("Main/load-path"), Settings::folder()).toString();
-    QString filter;
-    if (HidDevice::instance(this)->isOpen() || ui->tabWidget->count() > 0)
-        filter = saveFilter();
-    else
-        filter = QStringLiteral("TALVO (*.talvo );;Hollowcrest Power (*.vendrake )");
+    HidDevice::instance(this);
+    const QString filter = openFilter();
     const QString path = askOpenFileName(this, QStringLiteral("Open file"), folder, filter);
     if (path.isEmpty())
         return;
@@ -160,7 +138,7 @@ void MainWindow::loadLog(const QString& path)
     const bool analyzerLog = header.deviceKind == LogFormat::Analyzer;
     {
         LogKindScope scope(header.deviceKind);
-        chart->addChannels(analyzerLog ? QList<int>() : recordedChannels(header));
+        chart->addChannels(analyzerLog ? QList<int>() : recordedChannels(header), header.deviceKind);
         loaded = analyzerLog ? chart->swapFile->load(path, m_viewingInterval, chart->channelMaps)
                              : chart->swapFile->loadPowerLog(path, m_viewingInterval, chart->channelMaps);
         cancelled = chart->swapFile->wasCancelled();
@@ -172,24 +150,27 @@ void MainWindow::loadLog(const QString& path)
         if (loaded) {
             chart->statistics = chart->swapFile->readReport();
             chart->updateTitle();
-            if (!analyzerLog)
-                scope.keep();
+            if (!analyzerLog) {
+                // The temperature axes' limits come from the log's own model.
+                const SwapFileHeader& logHeader = chart->swapFile->header();
+                setPowerAxesFahrenheit(recordedChannels(logHeader), logHeader.fahrenheit == 1);
+                chart->plot->replot();
+            }
         }
     }
-    if (loaded && analyzerLog) {
-        // A connected supply keeps its panels; otherwise the window shows the analyzer's.
-        if (!(m_hid->isOpen() && powerMode()))
+    if (loaded) {
+        // The tab shows the log: a supply log's panel with its settings, the analyzer's
+        // view for an analyzer log; the attached instrument stays what it is.
+        chart->openedLog = true;
+        // The analyzer's set-up, where the analyzer's panel is the one shown beside it.
+        if (analyzerLog && !powerMode()) {
+            const WindowTitle title = m_windowTitle;
             setupAnalyzer();
-    } else if (loaded) {
-        if (header.deviceKind == LogFormat::PowerSupply)
-            setupPowerSupply();
-        else
-            setupPower600();
-        const SwapFileHeader& logHeader = chart->swapFile->header();
-        setPowerAxesFahrenheit(recordedChannels(logHeader), logHeader.fahrenheit == 1);
-        chart->plot->replot();
-        if (m_powerPanel)
-            m_powerPanel->applyLogSettings(logHeader);
+            showTitle(title);
+        }
+        showTitleOfLog(header.deviceKind);
+        if (ui->tabWidget->currentWidget() == chart)
+            followCurrentTab();
     }
     chart->setCursor(Qt::ArrowCursor);
     if (auto* key = qobject_cast<ChartAxis*>(chart->plot->xAxis))

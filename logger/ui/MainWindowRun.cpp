@@ -144,9 +144,10 @@ void MainWindow::on_startMeasurement(DeviceControl& control)
         setToolBarEnabled(enable, false);
         return;
     }
-    // An opened log shows the analyzer's controls without an analyzer: a start would
-    // wait for samples that never come.
-    if (!m_hid->isOpen()) {
+    // Only an attached analyzer records: an opened log shows the analyzer's controls
+    // also without one (or next to a supply), and a start would wait for samples that
+    // never come.
+    if (!analyzerAttached()) {
         showError([] { return tr("Device disconnected"); }, 0);
         return;
     }
@@ -163,7 +164,7 @@ void MainWindow::on_startMeasurement(DeviceControl& control)
         chart = currentChart();
         if (!chart)
             return;
-        chart->addChannels({});
+        chart->addChannels({}, LogFormat::Analyzer);
     }
     m_newTab = false;
     chart->deviceControl = control;

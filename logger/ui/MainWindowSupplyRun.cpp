@@ -63,46 +63,38 @@ void MainWindow::setupPowerSupply()
         terminateMeasuring();
     // The analyzer's status poll has nothing to ask a supply.
     m_statusTimer->stop();
-    m_valueLabel->show();
     showTitle(WindowTitle::Duriz500);
-    detachAnalyzerPanels();
-    m_controlPanel->hide();
-    replacePowerPanel();
-    m_statusPanel->hide();
-    m_dockStatus->hide();
-    m_dockControl->show();
-    m_powerPanel->show();
-    restoreFloatingDockSizes();
-    setAnalyzerItemsShown(false);
-    setMarkerBarShown(false);
-    setReportBarShown(false);
-    ui->navigationBar->hide();
-    setToolBarEnabled(true, false);
+    // The attached supply's description: its tables, and its panel made anew from them.
     createDefaultsPower();
-    resetValueLabel();
+    m_powerPanelTab = nullptr;
+    delete m_powerPanel;
+    m_powerPanel = nullptr;
+    showSupplyPanel(sessionLogKind(), nullptr);
+    setToolBarEnabled(true, false);
     // A supply still logging from an earlier session would flood the link.
     sendSupplyText(PowerCommand::Stop);
 }
 
-void MainWindow::setupPower600()
-{
-    setupPowerSupply();
-    showTitle(WindowTitle::Vuviv600);
-}
-
-void MainWindow::replacePowerPanel()
+void MainWindow::replacePowerPanel(quint8 kind)
 {
     // Each set-up builds the panel of the model it is for; the previous one goes at
     // once, with its poll timer.
     PowerPanel* previous = m_powerPanel;
-    m_powerPanel = power600Model ? new Power600Panel(this) : new PowerPanel(this);
+    m_powerPanel = kind == LogFormat::PowerSupply600 ? new Power600Panel(this) : new PowerPanel(this);
+    m_powerPanelKind = kind;
+    m_powerPanelRecords = false;
     m_dockControl->setWidget(m_powerPanel);
     m_dockControl->setWindowTitle(QString());
     delete previous;
 
     connect(m_powerPanel, &PowerPanel::startPowerLog, this, &MainWindow::onPowerLogRequested);
     connect(m_powerPanel, &PowerPanel::stopPowerLog, this, &MainWindow::sendSupplyText);
-    connect(m_powerPanel, &PowerPanel::requestPowerStatus, this, &MainWindow::sendSupplyText);
+    // Only the attached supply's own panel asks it for its state: a log's panel of
+    // another model never learns that Start could record.
+    connect(m_powerPanel, &PowerPanel::requestPowerStatus, this, [this](const QString& text) {
+        if (m_powerPanelRecords)
+            sendSupplyText(text);
+    });
     connect(this, &MainWindow::paketReceived, m_powerPanel, &PowerPanel::paketReceived);
     connect(this, &MainWindow::paketDataReceived, m_powerPanel, &PowerPanel::paketDataReceived);
 
@@ -132,6 +124,8 @@ void MainWindow::restoreAnalyzerPanels()
         m_dockControl->setWindowTitle(tr("Control"));
         delete m_powerPanel;
         m_powerPanel = nullptr;
+        m_powerPanelTab = nullptr;
+        m_powerPanelRecords = false;
     }
     if (m_analyzerPanelsDetached) {
         connectPanels();
@@ -152,6 +146,11 @@ void MainWindow::onPowerLogRequested(const QString& command)
 {
     if (!m_powerPanel || m_runChart)
         return;
+    // Only the attached supply records, under its own model.
+    if (!m_powerPanelRecords) {
+        refusePowerLog([] { return tr("Device disconnected"); });
+        return;
+    }
     const PowerLogRequest request = parsePowerLogCommand(command);
     if (!request.valid) {
         const QString given = command.trimmed();
@@ -165,13 +164,15 @@ void MainWindow::onPowerLogRequested(const QString& command)
             });
         return;
     }
+    // The panel that started goes on with the run's tab as the supply's own panel.
+    m_powerPanelTab = nullptr;
     addCaptureTab();
     GLWidget* chart = currentChart();
     if (!chart) {
         refusePowerLog([] { return swapFileErrorText(0); });
         return;
     }
-    chart->addChannels(m_powerPanel->logChannels);
+    chart->addChannels(m_powerPanel->logChannels, sessionLogKind());
     setPowerAxesFahrenheit(m_powerPanel->logChannels, m_powerPanel->isFahrenheit());
     on_startPowerMeasurement(command);
     if (m_runChart != chart) {
@@ -190,7 +191,8 @@ bool MainWindow::prepareSupplyRunFile(GLWidget* chart, quint8 channelCount, quin
     m_lastSwapFileError = 0;
     if (!chart->swapFile->create(uniqueSwapFileName(base)))
         return false;
-    chart->swapFile->writeHeader(channelCount, mask, customRate, period, fahrenheit);
+    // The run records as the attached supply, whatever logs were opened before.
+    chart->swapFile->writeHeader(sessionLogKind(), channelCount, mask, customRate, period, fahrenheit);
     if (m_lastSwapFileError != 0) {
         chart->swapFile->remove();
         return false;
@@ -310,7 +312,7 @@ void MainWindow::on_packetPowerReceived(PowerPacket& _packet)
     if (_packet.isTextReply()) {
         const PowerReply reply = parsePowerReply(_packet);
         if (reply.kind != PowerReply::Other) {
-            if (m_powerPanel)
+            if (m_powerPanel && m_powerPanelRecords)
                 m_powerPanel->setPowerState(reply.kind == PowerReply::On);
             return;
         }

@@ -120,6 +120,8 @@ void MainWindow::on_currentTabChanged(int index)
     if (m_runChart && currentChart() == m_runChart)
         return;
     terminateMeasuring();
+    // The Control dock and the tool bar follow the tab shown.
+    followCurrentTab();
     if (index < 0)
         return;
     on_timeFormatChanged();
@@ -132,11 +134,6 @@ void MainWindow::on_currentTabChanged(int index)
     // An open calculator describes the tab looked at, not the one it was filled from (the
     // readout is emptied by the time-format step above).
     fillCalculator();
-}
-
-QString MainWindow::saveFilter() const
-{
-    return logFilter(sessionLogKind());
 }
 
 QString MainWindow::logFilter(quint8 kind)

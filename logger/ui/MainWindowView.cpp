@@ -301,6 +301,26 @@ void MainWindow::on_actionSettings()
 {
     if (measuringActive)
         return;
+    // With nothing attached the dialog describes the log shown, as the supply it names;
+    // an attached instrument's own flags are never touched.
+    const bool flagsWere[2] = {powerSupplyConnected, power600Model};
+    if (!instrumentAttached) {
+        const GLWidget* chart = currentChart();
+        const quint8 kind = chart ? chart->logKind() : LogFormat::Analyzer;
+        powerSupplyConnected = kind == LogFormat::PowerSupply;
+        power600Model = kind == LogFormat::PowerSupply600;
+    }
+    struct FlagsBack
+    {
+        const bool* was;
+        ~FlagsBack()
+        {
+            if (!instrumentAttached) {
+                powerSupplyConnected = was[0];
+                power600Model = was[1];
+            }
+        }
+    } flagsBack{flagsWere};
     OptionsDialog dialog(m_updater, this);
     QList<QString> names;
     for (int i = 0; i < languageCount; ++i)
@@ -350,7 +370,7 @@ void MainWindow::on_changeColorTheme(bool dark)
     for (QDockWidget* dock : {m_dockControl, m_dockStatus})
         dock->setStyleSheet(dockStyleSheet(dark));
     statusBar()->setStyleSheet(statusBarStyleSheet());
-    if (powerMode() && m_powerPanel)
+    if (m_powerPanel)
         m_powerPanel->on_changeColorTheme(dark);
     else
         m_controlPanel->on_changeColorTheme(dark);

@@ -219,6 +219,13 @@ private slots:
             << "supply" << "supply" << "send" << info << "" << lastInfoBytes;
         QTest::newRow("second model flag: power framing")
             << "supply" << "600" << "send" << info << "" << lastInfoBytes;
+        // The open instrument frames the packet, whatever the supply flags say.
+        QTest::newRow("analyzer beside the supply flag: analyzer framing")
+            << "analyzer" << "supply" << "send" << status << "" << report65("0006d3000ce400c8");
+        QTest::newRow("analyzer beside the second model's flag: analyzer framing")
+            << "analyzer" << "600" << "send" << status << "" << report65("0006d3000ce400c8");
+        QTest::newRow("supply without a supply flag: power framing")
+            << "supply" << "" << "send" << info << "" << lastInfoBytes;
         QTest::newRow("supply packet") << "supply" << "" << "sendReport" << settings << "" << report65("07400a");
         QTest::newRow("text command")
             << "supply" << "supply" << "sendText" << QByteArray() << "LOG100C13C\n"

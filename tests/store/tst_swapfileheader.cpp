@@ -110,12 +110,11 @@ private slots:
         QFETCH(bool, model600);
         QFETCH(quint8, count);
         QFETCH(quint32, mask);
-        powerSupplyConnected = true;
-        power600Model = model600;
         SwapFile file;
         const QString path = m_dir.filePath("supply.tmp");
         QVERIFY(file.create(path));
-        file.writeHeader(count, mask, true, 2000, true);
+        file.writeHeader(model600 ? LogFormat::PowerSupply600 : LogFormat::PowerSupply, count, mask, true, 2000,
+                         true);
         const QByteArray bytes = readAll(path);
         QTEST(bytes.mid(8, 8), "bytes8to14");
         QCOMPARE(bytes.mid(22, 4), QByteArray::fromHex("01000100"));

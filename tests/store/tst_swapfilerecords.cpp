@@ -129,12 +129,10 @@ private slots:
     void loadReadsTheFirstSecondsByKind_data()
     {
         QTest::addColumn<quint8>("kind");
-        QTest::addColumn<bool>("supply");
-        QTest::addColumn<bool>("model600");
         QTest::addColumn<int>("mapOfSecondChannel");
-        QTest::newRow("analyzer") << quint8(0) << false << false << 2;
-        QTest::newRow("supply") << quint8(1) << true << false << 1;
-        QTest::newRow("second supply model") << quint8(2) << false << true << 1;
+        QTest::newRow("analyzer") << quint8(0) << 2;
+        QTest::newRow("supply") << quint8(1) << 1;
+        QTest::newRow("second supply model") << quint8(2) << 1;
     }
     void loadReadsTheFirstSecondsByKind()
     {
@@ -157,8 +155,9 @@ private slots:
         ChannelMaps maps = emptyMaps(3);
         QVERIFY(file.load(path, 2, maps));
         QVERIFY(errors.isEmpty());
-        QTEST(powerSupplyConnected, "supply");
-        QTEST(power600Model, "model600");
+        // The log is read as its own kind; the attached instrument's flags stay as they were.
+        QVERIFY(!powerSupplyConnected);
+        QVERIFY(!power600Model);
         // Two seconds from the first record.
         QCOMPARE(keysOf(*maps[0]), plan.keys.mid(0, 16));
         QCOMPARE(keysOf(*maps[mapOfSecondChannel]), plan.keys.mid(0, 16));
@@ -358,7 +357,7 @@ private slots:
         const QString path = m_dir.filePath("append.tmp");
         QVERIFY(file.create(path));
         if (supply) {
-            file.writeHeader(2, 0x0A, false, period8Hz, false); // channels 1 and 3
+            file.writeHeader(LogFormat::PowerSupply, 2, 0x0A, false, period8Hz, false); // channels 1 and 3
         } else {
             DeviceControl control;
             control.setChannelMask(0x0005);

@@ -57,7 +57,7 @@ public:
         // new user's 10 kHz, with one channel, is a test of its own.
         if (!Settings().contains(QStringLiteral("Measure/sample-rate-combo")))
             Settings().setValue(QStringLiteral("Measure/sample-rate-combo"), 3);
-        powerSupplyConnected = power600Model = measuringActive = firmwareUpdateActive = false;
+        instrumentAttached = powerSupplyConnected = power600Model = measuringActive = firmwareUpdateActive = false;
         firstStatusPending = controlSettingsSent = false;
         measuringDeviceControl = DeviceControl();
         ChannelInfo::clearTable();

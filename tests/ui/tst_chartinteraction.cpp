@@ -337,7 +337,7 @@ private slots:
             powerSupplyConnected = true;
             SwapFile file;
             QVERIFY(file.create(path));
-            file.writeHeader(2, 0x09, false, 10000, false);
+            file.writeHeader(LogFormat::PowerSupply, 2, 0x09, false, 10000, false);
             ChannelMaps maps;
             maps << ChannelMap::create() << ChannelMap::create();
             for (int i = 0; i < 30; ++i) {
@@ -351,7 +351,7 @@ private slots:
         Harness h;
         h.build();
         h.window->loadLog(path);
-        QVERIFY(powerSupplyConnected);
+        QVERIFY(h.window->currentChart()->showsSupplyLog());
         h.window->resize(1200, 800);
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
@@ -376,7 +376,11 @@ private slots:
         QVERIFY2(label->text().endsWith(QStringLiteral("Time: --")), qPrintable(label->text()));
         QVERIFY(!label->text().contains(QStringLiteral("#0")));
         readout();
+        // With no instrument attached a fresh tab is the analyzer's, its readout too; the
+        // supply log's tab keeps its own.
         h.window->addCaptureTab();
+        QVERIFY2(label->text().contains(QStringLiteral("#0: --")), qPrintable(label->text()));
+        h.window->tabWidget()->setCurrentIndex(0);
         QVERIFY2(label->text().endsWith(QStringLiteral("Time: --")), qPrintable(label->text()));
 
         powerSupplyConnected = false;

@@ -4,6 +4,7 @@
 #include "DeviceDescriptions.h"
 #include "LogExtent.h"
 #include "NavigationBar.h"
+#include "PowerPanel.h"
 #include "ProgressDialog.h"
 #include "RecordFile.h"
 #include "ReportBar.h"
@@ -726,11 +727,16 @@ private slots:
                 QCOMPARE(h.window->tabWidget()->tabText(h.window->tabWidget()->currentIndex()),
                          QFileInfo(paths[kind]).completeBaseName());
                 QCOMPARE(chart->channelMaps.size(), kind == LogFormat::Analyzer ? qsizetype(3) : qsizetype(2));
-                // A supply log switches the window to its own model, and only to it.
+                // A supply log's tab shows its own model's panel; the attached instrument
+                // stays what it is.
                 if (kind != LogFormat::Analyzer) {
-                    QCOMPARE(powerSupplyConnected, kind == LogFormat::PowerSupply);
-                    QCOMPARE(power600Model, kind == LogFormat::PowerSupply600);
+                    QVERIFY(h.window->powerPanel());
+                    QCOMPARE(bool(qobject_cast<Power600Panel*>(h.window->powerPanel())),
+                             kind == LogFormat::PowerSupply600);
                 }
+                QCOMPARE(powerSupplyConnected,
+                         attached == int(sim::Kind::Supply) || attached == int(sim::Kind::Supply600));
+                QVERIFY(!power600Model);
                 opened.append({chart, kind});
 
                 // The save dialog proposes the log's own extension under its own filter.
@@ -851,7 +857,7 @@ private slots:
             h.window->loadLog(path);
             QVERIFY(h.boxes.isEmpty());
         }
-        QVERIFY(powerMode());
+        QVERIFY(kind >= 0 ? h.window->currentChart()->showsSupplyLog() : powerMode());
         QLabel* readout = h.readoutLabel();
         QVERIFY(readout);
         QVERIFY2(!readout->text().contains(QStringLiteral("#0: --")), qPrintable(readout->text()));

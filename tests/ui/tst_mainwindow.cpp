@@ -1399,7 +1399,7 @@ private slots:
             powerSupplyConnected = true;
             SwapFile file;
             QVERIFY(file.create(path));
-            file.writeHeader(2, 0x09, false, 10000, false);
+            file.writeHeader(LogFormat::PowerSupply, 2, 0x09, false, 10000, false);
             ChannelMaps maps;
             maps << ChannelMap::create() << ChannelMap::create();
             for (int i = 0; i < 30; ++i) {
@@ -1414,7 +1414,8 @@ private slots:
         Harness h;
         h.build();
         h.window->loadLog(path);
-        QVERIFY(powerSupplyConnected);
+        QVERIFY(h.window->currentChart()->showsSupplyLog());
+        QVERIFY(h.window->powerPanel());
         QCOMPARE(h.window->tabWidget()->count(), 1);
         QCOMPARE(h.window->tabWidget()->tabText(0), QStringLiteral("supply"));
         QCOMPARE(h.chart(0)->channelMaps.size(), 2);
@@ -1429,8 +1430,9 @@ private slots:
         }
         titles.sort();
         QCOMPARE(titles, QStringList({"#0: 13.8V Voltage, V", "#3: USB Current, A"}));
+        // No instrument attached: both kinds, the kind shown first.
         h.window->on_actionLoad();
-        QCOMPARE(h.dialogs.last().filter, QStringLiteral("Hollowcrest Power (*.vendrake )"));
+        QCOMPARE(h.dialogs.last().filter, QStringLiteral("Hollowcrest Power (*.vendrake );;TALVO (*.talvo )"));
         powerSupplyConnected = false;
     }
 

@@ -254,7 +254,7 @@ private slots:
             power600Model = true;
             SwapFile file;
             QVERIFY(file.create(path));
-            file.writeHeader(2, (1u << 0) | (1u << 10), true, 40, false);
+            file.writeHeader(LogFormat::PowerSupply600, 2, (1u << 0) | (1u << 10), true, 40, false);
             ChannelMaps maps;
             maps << ChannelMap::create() << ChannelMap::create();
             for (int i = 0; i < 30; ++i) {
@@ -268,7 +268,7 @@ private slots:
         Harness h;
         h.build();
         h.window->loadLog(path);
-        QVERIFY(power600Model);
+        QCOMPARE(h.window->currentChart()->logKind(), quint8(LogFormat::PowerSupply600));
         QVERIFY(qobject_cast<Power600Panel*>(h.window->powerPanel()));
         QCOMPARE(h.window->windowTitle(), QStringLiteral(" Hollowcrest Vuviv 600 connected"));
         QCOMPARE(h.window->powerPanel()->selectedChannels(), (QList<int>{0, 10}));
@@ -469,7 +469,7 @@ private slots:
             SwapFile file;
             powerSupplyConnected = true;
             QVERIFY(file.create(path));
-            file.writeHeader(1, 0x01, false, 100, false);
+            file.writeHeader(LogFormat::PowerSupply, 1, 0x01, false, 100, false);
             ChannelMaps maps;
             maps << ChannelMap::create();
             maps[0]->add(QCPGraphData(0, 12.0));

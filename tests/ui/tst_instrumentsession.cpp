@@ -1,0 +1,296 @@
+#include "MainWindowHarness.h"
+
+#include "LogHeaderRule.h"
+#include "PowerPanel.h"
+#include "RecordLayout.h"
+#include "ui_PowerPanel.h"
+
+#include <QDockWidget>
+
+#include <algorithm>
+
+// The attached instrument stays itself whatever logs were opened: its capture tab shows
+// its panels and records logs of its own kind, a supply log's tab shows the log's
+// settings, and the title, the options' model and the Open dialog follow what is attached.
+class TestInstrumentSession : public QObject
+{
+    Q_OBJECT
+private:
+    static QString tempPath(const QString& name) { return QDir::temp().absoluteFilePath(name); }
+
+    // A sound log of one second at 1 kHz: the analyzer's three channels, a supply's 0 and 3.
+    static QString writeLog(quint8 kind)
+    {
+        SwapFileHeader header = defaultSwapFileHeader(kind);
+        header.samplePeriod = 10;
+        const QList<int> channels = kind == LogFormat::Analyzer ? QList<int>{0, 1, 2} : QList<int>{0, 3};
+        header.channelCount = quint8(channels.size());
+        if (kind == LogFormat::PowerSupply600) {
+            header.channelMask32 = 0x09;
+            header.channelNumbers32[0] = 0;
+            header.channelNumbers32[1] = 3;
+        } else {
+            header.channelMask = kind == LogFormat::Analyzer ? 0x07 : 0x09;
+            for (int i = 0; i < channels.size(); ++i)
+                header.channelNumbers[i] = quint8(channels[i]);
+        }
+        header.customRate = 1; // 1000 Hz in the custom box
+        QByteArray bytes = encodeHeaderBlock(header, 0);
+        char value[8];
+        for (int r = 0; r < 1000; ++r) {
+            for (int c = 0; c <= header.channelCount; ++c) {
+                writeDoubleLE(value, c == 0 ? r * 0.001 : 1.0);
+                bytes.append(value, 8);
+            }
+        }
+        ChannelStatistics report = freshStatistics();
+        report.latestKey = 0.999;
+        report.count = 1000;
+        char block[LogFormat::reportSize];
+        encodeStatistics(report, block);
+        bytes.append(block, LogFormat::reportSize);
+        const QString path = tempPath(QStringLiteral("session-kind%1%2").arg(kind).arg(kind ? ".vendrake" : ".talvo"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    static QWidget* dockWidget(Harness& h)
+    {
+        return h.window->findChild<QDockWidget*>(QStringLiteral("dockControl"))->widget();
+    }
+
+    static QString title(const char* text) { return QString::fromLatin1(text); }
+
+    // Records about a second from the instrument into a tab of its own; that tab's header.
+    static SwapFileHeader recordASecond(Harness& h, bool supply)
+    {
+        if (supply) {
+            PowerPanel* panel = h.window->powerPanel();
+            panel->pollPowerState();
+            h.pump(10);
+            if (!panel->form()->btnStart->isEnabled())
+                return defaultSwapFileHeader(LogFormat::UnreadableKind);
+            for (int row = 0; row < panel->form()->listWidget->count(); ++row)
+                panel->form()->listWidget->item(row)->setCheckState(row == 1 || row == 2 ? Qt::Checked
+                                                                                         : Qt::Unchecked);
+            panel->form()->checkBoxCustom->setChecked(false);
+            panel->form()->comboBoxSampleRate->setCurrentIndex(3);
+            panel->form()->btnStart->click();
+        } else {
+            if (!h.control().btnStart->isEnabled())
+                return defaultSwapFileHeader(LogFormat::UnreadableKind);
+            h.start(3);
+        }
+        GLWidget* running = h.window->runningChart();
+        if (!running)
+            return defaultSwapFileHeader(LogFormat::UnreadableKind);
+        h.pump(1000);
+        h.window->on_stopButton();
+        h.pump(200);
+        return SwapFile::readHeaderOf(running->swapFile->fileName());
+    }
+
+    static void checkRecorded(const SwapFileHeader& header, bool supply)
+    {
+        if (supply) {
+            QCOMPARE(header.deviceKind, quint8(LogFormat::PowerSupply));
+            QCOMPARE(header.channelMask, quint8(0x06));
+            QCOMPARE(header.channelMask32, quint32(1));
+            QCOMPARE(LogHeaderRule::listedChannels(header), (QList<int>{1, 2}));
+        } else {
+            QCOMPARE(header.deviceKind, quint8(LogFormat::Analyzer));
+            QCOMPARE(header.channelMask, quint8(0x07));
+            QCOMPARE(header.channelMask32, quint32(1));
+            QCOMPARE(LogHeaderRule::listedChannels(header), (QList<int>{0, 1, 2}));
+        }
+    }
+
+private slots:
+    void init() { sim::setSupplyOutput(true); }
+
+    // Logs of the three kinds opened in every order beside no instrument, the analyzer
+    // and the Duriz 500.
+    void instrumentStaysItselfWhateverLogsWereOpened_data()
+    {
+        QTest::addColumn<int>("attached");
+        QTest::addColumn<QList<int>>("order");
+        // The kind of the opened log on whose tab Start is pressed; -1: the capture tab.
+        QTest::addColumn<int>("startOn");
+        const QList<std::pair<const char*, int>> devices{
+            {"no device", -1}, {"analyzer", int(sim::Kind::Analyzer)}, {"Duriz 500", int(sim::Kind::Supply)}};
+        QList<int> order{0, 1, 2};
+        do {
+            for (const auto& [name, device] : devices)
+                QTest::addRow("%s, kinds %d %d %d", name, order[0], order[1], order[2]) << device << order << -1;
+        } while (std::next_permutation(order.begin(), order.end()));
+        // The Duriz 500 records from the panel of one of its own logs, never from a
+        // second-model log's.
+        QTest::newRow("Duriz 500, Start on a Duriz 500 log's tab")
+            << int(sim::Kind::Supply) << QList<int>{1, 2, 0} << int(LogFormat::PowerSupply);
+        QTest::newRow("Duriz 500, Start on a Vuviv 600 log's tab")
+            << int(sim::Kind::Supply) << QList<int>{2, 1, 0} << int(LogFormat::PowerSupply600);
+    }
+    void instrumentStaysItselfWhateverLogsWereOpened()
+    {
+        QFETCH(int, attached);
+        QFETCH(QList<int>, order);
+        QFETCH(int, startOn);
+        Harness h;
+        if (attached < 0)
+            h.build();
+        else
+            h.plugIn(sim::Kind(attached));
+        const bool analyzer = attached == int(sim::Kind::Analyzer);
+        const bool supply = attached == int(sim::Kind::Supply);
+        const QString attachedTitle = analyzer ? title(" TALVO connected")
+                                      : supply ? title(" Hollowcrest Duriz 500 connected")
+                                               : QString();
+        const QString analyzerLogs = QStringLiteral("TALVO (*.talvo )");
+        const QString supplyLogs = QStringLiteral("Hollowcrest Power (*.vendrake )");
+
+        QMap<int, QPointer<GLWidget>> tabs;
+        for (int kind : std::as_const(order)) {
+            const QString path = writeLog(quint8(kind));
+            QVERIFY(!path.isEmpty());
+            h.window->loadLog(path);
+            QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join(QLatin1Char('|'))));
+            tabs[kind] = h.window->currentChart();
+            const bool supplyLog = kind != LogFormat::Analyzer;
+            // A supply log's tab shows the log's own panel with its settings; its Start is
+            // offered only by the attached supply of the log's own model.
+            auto* panel = qobject_cast<PowerPanel*>(dockWidget(h));
+            if (supplyLog) {
+                QVERIFY(panel);
+                QCOMPARE(bool(qobject_cast<Power600Panel*>(panel)), kind == LogFormat::PowerSupply600);
+                QCOMPARE(panel->selectedChannels(), (QList<int>{0, 3}));
+                QVERIFY(panel->isCustomRate());
+                QCOMPARE(panel->form()->spinBoxSampleRate->value(), 1000);
+                panel->pollPowerState();
+                h.pump(10);
+                QCOMPARE(panel->form()->btnStart->isEnabled(), supply && kind == LogFormat::PowerSupply);
+            }
+            QCOMPARE(h.window->windowTitle(),
+                     attachedTitle.isEmpty() ? (kind == 0   ? title(" TALVO connected")
+                                                : kind == 1 ? title(" Hollowcrest Duriz 500 connected")
+                                                            : title(" Hollowcrest Vuviv 600 connected"))
+                                             : attachedTitle);
+            // The Open dialog: the attached instrument's logs and the kind shown, the shown first.
+            const QStringList filters = supplyLog ? (supply ? QStringList{supplyLogs} : QStringList{supplyLogs, analyzerLogs})
+                                                  : (analyzer ? QStringList{analyzerLogs}
+                                                              : QStringList{analyzerLogs, supplyLogs});
+            QCOMPARE(h.window->openFilter(), filters.join(QStringLiteral(";;")));
+            // The identity stays the attached instrument's.
+            QCOMPARE(powerSupplyConnected, supply);
+            QVERIFY(!power600Model);
+        }
+
+        // Start on a supply log's tab: the attached supply of the log's model records into a
+        // new tab, with what the panel was set to; another model's log offers no Start.
+        if (startOn >= 0) {
+            GLWidget* logTab = tabs[startOn];
+            const QString logFile = logTab->swapFile->fileName();
+            h.window->tabWidget()->setCurrentWidget(logTab);
+            const SwapFileHeader recorded = recordASecond(h, supply);
+            if (startOn != LogFormat::PowerSupply) {
+                QCOMPARE(recorded.deviceKind, quint8(LogFormat::UnreadableKind));
+                QVERIFY(!h.window->runningChart());
+                QCOMPARE(h.window->tabWidget()->count(), 3);
+            } else {
+                // The run went into a tab of its own; the log's tab still shows the log.
+                checkRecorded(recorded, supply);
+                QCOMPARE(h.window->tabWidget()->count(), 4);
+                QVERIFY(h.window->currentChart() != logTab);
+                QVERIFY(!h.window->currentChart()->openedLog);
+                QCOMPARE(logTab->swapFile->fileName(), logFile);
+                QCOMPARE(logTab->swapFile->header().deviceKind, quint8(LogFormat::PowerSupply));
+            }
+        }
+        // Back on a tab the instrument's panel shows: the analyzer's capture tab, or for the
+        // supply (whose connection makes no tab) the analyzer log's tab.
+        if (analyzer) {
+            h.window->tabWidget()->setCurrentIndex(0);
+            QVERIFY(!h.chart(0)->openedLog);
+            QCOMPARE(dockWidget(h), static_cast<QWidget*>(h.window->controlPanel()));
+            QVERIFY(h.control().btnStart->isEnabled());
+        } else {
+            h.window->tabWidget()->setCurrentWidget(tabs[LogFormat::Analyzer]);
+            if (supply) {
+                auto* panel = qobject_cast<PowerPanel*>(dockWidget(h));
+                QVERIFY(panel);
+                QVERIFY(!qobject_cast<Power600Panel*>(panel));
+            } else {
+                QCOMPARE(dockWidget(h), static_cast<QWidget*>(h.window->controlPanel()));
+                QVERIFY(!h.control().btnStart->isEnabled());
+            }
+        }
+        QCOMPARE(h.window->windowTitle(), attachedTitle.isEmpty() ? h.window->windowTitle() : attachedTitle);
+        if (attached >= 0)
+            checkRecorded(recordASecond(h, supply), supply);
+        else
+            QVERIFY(!h.window->runningChart());
+
+        // Each supply log's tab still shows its settings afterwards.
+        for (int kind : {1, 2}) {
+            h.window->tabWidget()->setCurrentWidget(tabs[kind]);
+            auto* panel = qobject_cast<PowerPanel*>(dockWidget(h));
+            QVERIFY(panel);
+            QCOMPARE(bool(qobject_cast<Power600Panel*>(panel)), kind == LogFormat::PowerSupply600);
+            QCOMPARE(panel->selectedChannels(), (QList<int>{0, 3}));
+        }
+    }
+
+    // The instrument goes while a second-model log is shown; then the same kind or the
+    // other kind arrives.
+    void unplugWhileASupplyLogIsShown_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("Duriz 500, then the Duriz 500 again") << int(sim::Kind::Supply) << int(sim::Kind::Supply);
+        QTest::newRow("Duriz 500, then the analyzer") << int(sim::Kind::Supply) << int(sim::Kind::Analyzer);
+        QTest::newRow("analyzer, then the Duriz 500") << int(sim::Kind::Analyzer) << int(sim::Kind::Supply);
+    }
+    void unplugWhileASupplyLogIsShown()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        Harness h;
+        const int device = h.plugIn(sim::Kind(first));
+        h.window->loadLog(writeLog(LogFormat::Analyzer));
+        h.window->loadLog(writeLog(LogFormat::PowerSupply600));
+        QVERIFY(h.boxes.isEmpty());
+        QPointer<GLWidget> logTab = h.window->currentChart();
+
+        sim::unplug(device);
+        h.hid->checkTimerTick();
+        h.hid->hidRead();
+        h.pump(50);
+        QVERIFY(!instrumentAttached);
+        QVERIFY(!powerSupplyConnected && !power600Model);
+        QVERIFY(qobject_cast<Power600Panel*>(dockWidget(h)));
+
+        const bool supply = second == int(sim::Kind::Supply);
+        h.plugIn(sim::Kind(second));
+        QCOMPARE(powerSupplyConnected, supply);
+        QVERIFY(!power600Model);
+        QCOMPARE(h.window->windowTitle(),
+                 supply ? title(" Hollowcrest Duriz 500 connected") : title(" TALVO connected"));
+        if (logTab) {
+            // Kept beside the same kind: the log's tab still shows its settings.
+            QCOMPARE(h.window->currentChart(), logTab.data());
+            auto* panel = qobject_cast<Power600Panel*>(dockWidget(h));
+            QVERIFY(panel);
+            QCOMPARE(panel->selectedChannels(), (QList<int>{0, 3}));
+            h.window->tabWidget()->setCurrentIndex(0);
+        }
+        if (supply)
+            QVERIFY(qobject_cast<PowerPanel*>(dockWidget(h)) && !qobject_cast<Power600Panel*>(dockWidget(h)));
+        else
+            QCOMPARE(dockWidget(h), static_cast<QWidget*>(h.window->controlPanel()));
+        checkRecorded(recordASecond(h, supply), supply);
+    }
+};
+
+QTEST_MAIN(TestInstrumentSession)
+#include "tst_instrumentsession.moc"
