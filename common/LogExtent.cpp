@@ -93,8 +93,8 @@ struct Log
     // The sample periods the keys can still be dated with: those of the header, less the
     // ones that a record taken as a sample so far does not lie on. One log's records
     // share one period, so this soon holds the log's own; an analyzer's log has one from
-    // the start. Narrowed while records are taken, hence mutable; every judgement of a
-    // log starts from a copy holding all of them.
+    // the start. The scan narrows them as it takes records, hence mutable; the check of a
+    // sound log's last records narrows a copy.
     mutable std::vector<double> periods;
     // The analyzer's report block holds the run's statistics; a supply's run keeps none
     // and leaves the block as the fresh statistics record.
@@ -210,15 +210,15 @@ bool countFits(const Log& log, qint64 count, double latestKey)
 // which no key is (0, or a period or more) and no value an instrument gives, and the
 // fresh record holds "no value" markers: no run of records is either. Bytes that only
 // start with records and go on with others (zero fill, stray bytes, a block) can hold
-// such a count, but then one made of those bytes, far above what the key before it
-// leaves room for.
+// such a count, but one made of those bytes lies far above what its latest key, there
+// the first record's, leaves room for.
 bool isReport(const Log& log, const char* block)
 {
     if (!allZero(block + lowerKeyAt, sizeof(double)))
         return false;
-    const ChannelStatistics statistics = decodeStatistics(block);
-    if (statistics.count > 0 && statistics.count < subnormalBound)
-        return countFits(log, statistics.count, statistics.latestKey);
+    const qint64 count = qFromLittleEndian<qint64>(block + offsetof(ChannelStatistics, count));
+    if (count > 0 && count < subnormalBound)
+        return countFits(log, count, readDoubleLE(block + offsetof(ChannelStatistics, latestKey)));
     return std::memcmp(block + lowerKeyAt, freshReport().constData() + lowerKeyAt, LogFormat::reportSize - lowerKeyAt)
         == 0;
 }
