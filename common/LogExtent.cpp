@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace LogExtent {
 
@@ -40,7 +41,8 @@ namespace {
 constexpr qint64 scanBytes = 4 * 1024 * 1024;
 
 // Keys are sample numbers times the period, so two records lie at least one period
-// apart; half a period leaves room for the rounding of the period itself.
+// apart, and a key other than 0 lies a period or more from 0; half a period leaves room
+// for the rounding of the period itself.
 constexpr double leastStepPeriods = 0.5;
 
 // The instruments number their samples with a 24-bit counter, and a counter that runs
@@ -58,17 +60,43 @@ bool onSampleGrid(double periods)
     return std::abs(periods - std::round(periods)) <= slack + slackPerPeriod * periods;
 }
 
-// Sample counts below this, read as a double, are subnormal numbers: no instrument gives
-// such a value, so a block-sized tail that holds one where the count lies is a report
-// block, never records.
+// Sample counts below this, read as a double, are positive subnormal numbers.
 constexpr qint64 subnormalBound = qint64(1) << 52;
+
+// The fastest rate a supply logs at, in hertz; its header word is 10000 / rate.
+constexpr int mostSupplyRate = 10000;
+
+// The sample periods, in seconds, that the keys of a log with this header can be dated
+// with. The logger dates them by the header's word (units of 100 µs). A supply's run at
+// a custom rate that does not divide 10000 Hz is dated at 1/rate s under the word
+// 10000/rate rounded down: every whole rate whose word it is can be that rate. A word of
+// 0 gives no grid.
+std::vector<double> samplePeriods(const SwapFileHeader& header, bool supply)
+{
+    const int word = header.samplePeriod;
+    if (word == 0)
+        return {};
+    std::vector<double> periods{word * 0.1 / 1000.0};
+    if (supply) {
+        for (int rate = mostSupplyRate / (word + 1) + 1; rate <= mostSupplyRate / word; ++rate) {
+            if (rate * word != mostSupplyRate) // dated by the word already
+                periods.push_back(1.0 / rate);
+        }
+    }
+    return periods;
+}
 
 struct Log
 {
     qint64 fileSize;
     qint64 recordSize;
-    int values;    // channel values per record
-    double period; // seconds between two samples
+    int values; // channel values per record
+    // The sample periods the keys can still be dated with: those of the header, less the
+    // ones that a record taken as a sample so far does not lie on. One log's records
+    // share one period, so this soon holds the log's own; an analyzer's log has one from
+    // the start. The scan narrows them as it takes records, hence mutable; the check of a
+    // sound log's last records narrows a copy.
+    mutable std::vector<double> periods;
     // The analyzer's report block holds the run's statistics; a supply's run keeps none
     // and leaves the block as the fresh statistics record.
     bool reportHasFigures;
@@ -103,61 +131,115 @@ bool isMarker(double value)
     return value == DBL_MAX || value == -DBL_MAX || value == DBL_MIN;
 }
 
-// Whether a key can be a sample's: finite, not negative, no "no value" marker, and a
-// whole sample number times the period: 0 exactly for sample 0, else a period or more.
-bool isSampleKey(const Log& log, double key)
+// Whether `key` lies on the sample grid of `period`: 0 exactly for sample 0, else a
+// whole sample number, one or more, times the period.
+bool onGrid(double key, double period)
 {
-    if (!std::isfinite(key) || std::signbit(key) || isMarker(key))
-        return false;
-    if (!(log.period > 0) || key == 0)
+    if (key == 0)
         return true;
-    const double periods = key / log.period;
+    const double periods = key / period;
     return periods >= leastStepPeriods && onSampleGrid(periods);
 }
 
+// Keeps those of the log's periods that `fits` holds for; false, keeping them all, when
+// it holds for none.
+template<typename Fits>
+bool narrowPeriods(const Log& log, Fits fits)
+{
+    if (log.periods.empty())
+        return true;
+    const auto kept = std::partition(log.periods.begin(), log.periods.end(), fits);
+    if (kept == log.periods.begin())
+        return false;
+    log.periods.erase(kept, log.periods.end());
+    return true;
+}
+
+bool isKeyValue(double key)
+{
+    return std::isfinite(key) && !std::signbit(key) && !isMarker(key);
+}
+
+// Whether a key can be a sample's: finite, not negative, no "no value" marker, and on
+// the grid of one of the log's periods (the others are dropped).
+bool isSampleKey(const Log& log, double key)
+{
+    return isKeyValue(key) && narrowPeriods(log, [key](double period) { return onGrid(key, period); });
+}
+
 // Whether a record can be a sample of the log after one keyed `previous` (the first
-// record has none): a sample's key that rises by at least about a period and less than
-// the sample counter can jump, and no "no value" marker among its values.
+// record has none): no "no value" marker among its values, and a key on the grid of one
+// of the log's periods that rises by at least about that period and by less than the
+// sample counter can jump (for the first key: lies less than that from 0). The periods
+// it does not fit are dropped.
 bool isSample(const Log& log, const char* record, bool first, double previous)
 {
     const double key = readDoubleLE(record);
-    if (!isSampleKey(log, key))
+    if (!isKeyValue(key) || (!first && !(key > previous)))
         return false;
-    if (!first && !(key > previous))
-        return false;
-    if (log.period > 0) {
-        const double step = first ? key : key - previous;
-        if (!first && step < leastStepPeriods * log.period)
-            return false;
-        if (step > mostStepPeriods * log.period)
-            return false;
-    }
     for (int v = 1; v <= log.values; ++v) {
         if (isMarker(readDoubleLE(record + v * qint64(sizeof(double)))))
             return false;
     }
-    return true;
+    const double step = first ? key : key - previous;
+    return narrowPeriods(log, [&](double period) {
+        return onGrid(key, period) && (first || step >= leastStepPeriods * period)
+            && step <= mostStepPeriods * period;
+    });
 }
 
-// Whether record `index`, whose bytes start at `record` in a piece that ends at
-// `pieceEnd`, is the start of a report block that counts the records before it (one
-// more when the block was written a sample late): its lower key is 0 and its count,
-// 112 bytes on, is that number. Samples never hold such a count: a value or a key read
-// as a count that small is a subnormal number.
+constexpr qint64 lowerKeyAt = qint64(offsetof(ChannelStatistics, lowerKey));
+
+// The most samples a run whose latest sample is keyed `latestKey` can have counted: one
+// at each sample time from 0 on, twice over for a logger before this one, which counted
+// a report that reached it twice as twice its samples. For a supply run whose rate is
+// not known yet, the shortest of its periods.
+bool countFits(const Log& log, qint64 count, double latestKey)
+{
+    if (!isKeyValue(latestKey))
+        return false;
+    if (log.periods.empty())
+        return true;
+    const double period = *std::min_element(log.periods.begin(), log.periods.end());
+    return double(count) <= 2.0 * (std::floor(latestKey / period + 0.5) + 1.0);
+}
+
+// Whether these 120 bytes are a report block: its lower key is 0 and its count a whole
+// number from 1 to below 2^52, no more than its latest key leaves room for, or it is the
+// fresh statistics record from its lower key on (a run that counted no sample, whatever
+// time it was dated to). Read as a double, such a count is a positive subnormal number,
+// which no key is (0, or a period or more) and no value an instrument gives, and the
+// fresh record holds "no value" markers: no run of records is either. Bytes that only
+// start with records and go on with others (zero fill, stray bytes, a block) can hold
+// such a count, but one made of those bytes lies far above what its latest key, there
+// the first record's, leaves room for.
+bool isReport(const Log& log, const char* block)
+{
+    if (!allZero(block + lowerKeyAt, sizeof(double)))
+        return false;
+    const qint64 count = qFromLittleEndian<qint64>(block + offsetof(ChannelStatistics, count));
+    if (count > 0 && count < subnormalBound)
+        return countFits(log, count, readDoubleLE(block + offsetof(ChannelStatistics, latestKey)));
+    return std::memcmp(block + lowerKeyAt, freshReport().constData() + lowerKeyAt, LogFormat::reportSize - lowerKeyAt)
+        == 0;
+}
+
+// Whether a report block starts at record `index`, whose bytes start at `record` in a
+// piece that ends at `pieceEnd`. Wherever a block stands among the records and whatever
+// it counts (written records early, late, or counting a repeated report twice), the
+// samples end there and none of its bytes becomes one.
 bool startsReport(const Log& log, qint64 index, const char* record, const char* pieceEnd)
 {
-    if (index == 0 || !allZero(record + offsetof(ChannelStatistics, lowerKey), sizeof(double)))
+    if (!allZero(record + lowerKeyAt, sizeof(double)))
         return false;
-    const qint64 countAt = qint64(offsetof(ChannelStatistics, count));
-    char bytes[sizeof(qint64)];
-    const char* field = record + countAt;
-    if (pieceEnd - field < qint64(sizeof bytes)) {
-        if (!log.read(log.offsetOf(index) + countAt, qint64(sizeof bytes), bytes))
+    char bytes[LogFormat::reportSize];
+    const char* block = record;
+    if (pieceEnd - record < LogFormat::reportSize) {
+        if (!log.read(log.offsetOf(index), LogFormat::reportSize, bytes))
             return false;
-        field = bytes;
+        block = bytes;
     }
-    const qint64 count = qFromLittleEndian<qint64>(field);
-    return count == index || count == index + 1;
+    return isReport(log, block);
 }
 
 // How many of the first `limit` records are samples: the run of records from the
@@ -204,13 +286,38 @@ bool zeroToEnd(const Log& log, qint64 offset)
     return true;
 }
 
+// Where the first byte other than 0 lies from `offset` on: the file's size when there is
+// none, -1 when a read fails.
+qint64 firstNonZero(const Log& log, qint64 offset)
+{
+    QByteArray piece;
+    while (offset < log.fileSize) {
+        piece.resize(std::min(scanBytes, log.fileSize - offset));
+        if (!log.read(offset, piece.size(), piece.data()))
+            return -1;
+        const auto found = std::find_if(piece.cbegin(), piece.cend(), [](char c) { return c != 0; });
+        if (found != piece.cend())
+            return offset + (found - piece.cbegin());
+        offset += piece.size();
+    }
+    return log.fileSize;
+}
+
 // Whether the bytes after the header block are zero fill, or an empty recording's
 // report block (the fresh statistics record), whole, or cut off or zeroed from some
 // byte on. Its first bytes read as a record at time 0 whose values are zeros or what is
-// left of a "no value" marker, and so do those of zero fill.
+// left of a "no value" marker, and so do those of zero fill. An analyzer's fresh block
+// counts no sample, so zero fill before it holds none either.
 bool emptyRecordingOrZeroFill(const Log& log)
 {
-    const qint64 start = LogFormat::headerBlockSize;
+    qint64 start = LogFormat::headerBlockSize;
+    if (log.reportHasFigures) {
+        const qint64 nonZero = firstNonZero(log, start);
+        if (nonZero < 0 || nonZero == log.fileSize)
+            return nonZero == log.fileSize;
+        // The fresh block's keys, 0, are zero bytes too.
+        start = std::max(start, nonZero - qint64(offsetof(ChannelStatistics, channel)));
+    }
     const qint64 length = std::min<qint64>(LogFormat::reportSize, log.fileSize - start);
     QByteArray bytes(length, '\0');
     if (length <= 0 || !log.read(start, length, bytes.data()))
@@ -227,8 +334,9 @@ bool emptyRecordingOrZeroFill(const Log& log)
 // Whether the last two of `count` records are samples, the last following the one
 // before it (a lone record: whether it can be the first): what a supply's block, which
 // holds no figures, leaves to tell its records from zero fill or stray bytes before it.
-bool lastRecordsAreSamples(const Log& log, qint64 count)
+bool lastRecordsAreSamples(const Log& whole, qint64 count)
 {
+    const Log log = whole; // narrows a copy of the periods: the scan starts from them all
     const qint64 records = std::min<qint64>(count, 2);
     QByteArray bytes(records * log.recordSize, '\0');
     if (!log.read(log.offsetOf(count - records), bytes.size(), bytes.data()))
@@ -242,27 +350,18 @@ bool lastRecordsAreSamples(const Log& log, qint64 count)
 
 // Whether a report block is the one the logger writes after these `count` records:
 // the fresh statistics record for a run without records and for a supply's run, which
-// keeps no figures; otherwise the count of the records and the key of the last.
+// keeps no figures; otherwise a block that holds the last record's key and counts the
+// records, or more of them: a logger before this one counted a report that reached it
+// twice as twice its samples, though it kept them once.
 bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
 {
-    // A block that counts the records and holds the last key is the end of this log,
-    // whatever its kind: a supply's log closed with its run's figures is sound too.
+    // Whatever its kind: a supply's log closed with its run's figures is sound too.
     const ChannelStatistics statistics = decodeStatistics(block);
-    if (count > 0 && statistics.count == count && statistics.latestKey == lastKey)
+    if (count > 0 && isReport(log, block) && statistics.count >= count && statistics.latestKey == lastKey)
         return true;
     if (count == 0 || !log.reportHasFigures)
         return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
     return false;
-}
-
-// Whether a block-sized tail that does not agree with the records is a report block all
-// the same (one counted or dated differently from the records it follows): it holds the
-// lower key 0 and a sample count that no record's value, read as a count, comes to.
-bool isReport(const char* block)
-{
-    const ChannelStatistics statistics = decodeStatistics(block);
-    return allZero(block + offsetof(ChannelStatistics, lowerKey), sizeof(double)) && statistics.count > 0
-        && statistics.count < subnormalBound;
 }
 
 std::atomic<qint64> totalRead{0};
@@ -285,7 +384,7 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
     const Log log{fileSize,
                   (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
                   int(header.channelCount),
-                  header.samplePeriod / 10000.0,
+                  samplePeriods(header, supply),
                   !supply,
                   read};
     Records records;
@@ -302,8 +401,6 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
                 records.cutOff = false;
                 return records;
             }
-            if (isReport(block))
-                limit = count;
         }
     }
     records.count = leadingSamples(log, limit, progress, records);

@@ -4,16 +4,22 @@
 // programs decide this with the same rule, so a log shows and converts the same records.
 //
 // The rule rests on what the logger always writes: a record's key is its sample number
-// times the sample period, and records come out of maps keyed by time, so keys strictly
-// rise, by at least one period and by less than the sample counter can jump; the report
-// block counts the records before it and holds the last record's key; its "no value"
-// markers (±DBL_MAX, DBL_MIN) are no value an instrument gives.
+// times the sample period (a supply's run at a custom rate that does not divide
+// 10000 Hz: times 1/rate s, under the word 10000/rate rounded down), and records come out
+// of maps keyed by time, so keys strictly rise, by at least one period and by less than
+// the sample counter can jump; no key and no value is a subnormal number. The report
+// block holds the lower key 0 and counts the run's samples (a positive subnormal number
+// when read as a double, and no more than its latest key leaves room for), or it is the
+// fresh statistics record, whose "no value" markers (±DBL_MAX, DBL_MIN) are no value an
+// instrument gives.
 //
 // A sound log is the header block, whole records and a report block that agrees with
-// them; it is judged from its end alone. Any other log was cut off (a crash, a full
-// disk, a partial copy): its samples are the whole records from the header block on up
-// to the first one that cannot follow them as a sample. Zero fill, a report block (whole,
-// cut off, zeroed or doubled) and stray bytes never become samples.
+// them (holds the last record's key and counts them, or more of them); it is judged from
+// its end alone. Any other log was cut off (a crash, a full disk, a partial copy): its
+// samples are the whole records from the header block on up to the first one that
+// cannot follow them as a sample, or at which a report block starts, wherever it stands
+// and whatever it counts. Zero fill, a report block (whole, cut off, zeroed, doubled,
+// early or late) and stray bytes never become samples.
 
 #include "LogRecord.h"
 

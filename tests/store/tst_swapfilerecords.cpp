@@ -305,13 +305,17 @@ private slots:
         QCOMPARE(file.isCutOff(), cutOff);
         QCOMPARE(file.recordsHeld(), records);
         QCOMPARE(file.endTime(), lastKey);
+        // The window at the end of the log ends at its last sample.
+        if (records > 0)
+            QVERIFY(file.readWindow(lastKey, 1.0, maps));
         QCOMPARE(maps[0]->isEmpty() ? 0.0 : (maps[0]->constEnd() - 1)->key, lastKey);
         if (kind != LogFormat::Analyzer)
             return;
-        // The report bar, the calculator and the navigation strip.
+        // The report bar, the calculator and the navigation strip: a sound log's figures
+        // are its block's, a cut-off log's those of its samples.
         const ChannelStatistics report = file.readReport();
         QVERIFY(errors.isEmpty());
-        QCOMPARE(report.count, records);
+        QCOMPARE(report.count, cutOff ? records : decodeStatistics(bytes.right(LogFormat::reportSize)).count);
         QCOMPARE(report.latestKey, lastKey);
         QCOMPARE(file.timeRange, QCPRange(0, lastKey));
     }
