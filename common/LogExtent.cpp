@@ -57,7 +57,18 @@ bool onSampleGrid(double periods)
 {
     constexpr double slack = 1e-4;
     constexpr double slackPerPeriod = 1e-12;
-    return std::abs(periods - std::round(periods)) <= slack + slackPerPeriod * periods;
+    // From 2^52 on every double is a whole number. Below it, adding and taking away
+    // 1.5 × 2^52 rounds to the nearest whole number in two additions: this runs once per
+    // record of a cut-off log, where a call of the library's round would cost more than
+    // the record's other checks together.
+    constexpr double wholeFrom = 4503599627370496.0; // 2^52
+    if (!std::isfinite(periods))
+        return false;
+    if (std::abs(periods) >= wholeFrom)
+        return true;
+    constexpr double shift = 1.5 * wholeFrom;
+    const double nearest = periods >= 0 ? (periods + shift) - shift : (periods - shift) + shift;
+    return std::abs(periods - nearest) <= slack + slackPerPeriod * periods;
 }
 
 // Sample counts below this, read as a double, are positive subnormal numbers.
@@ -120,6 +131,14 @@ bool isFreshReport(const char* block)
     return std::memcmp(block, freshReport().constData(), LogFormat::reportSize) == 0;
 }
 
+// Whether the 8 bytes at `bytes` are all zero.
+bool zeroWord(const char* bytes)
+{
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word == 0;
+}
+
 bool allZero(const char* bytes, qint64 length)
 {
     return std::all_of(bytes, bytes + length, [](char c) { return c == 0; });
@@ -148,6 +167,8 @@ bool narrowPeriods(const Log& log, Fits fits)
 {
     if (log.periods.empty())
         return true;
+    if (log.periods.size() == 1) // the log's own period: nothing left to narrow
+        return fits(log.periods.front());
     const auto kept = std::partition(log.periods.begin(), log.periods.end(), fits);
     if (kept == log.periods.begin())
         return false;
@@ -215,7 +236,7 @@ bool countFits(const Log& log, qint64 count, double latestKey)
 // the first record's, leaves room for.
 bool isReport(const Log& log, const char* block)
 {
-    if (!allZero(block + lowerKeyAt, sizeof(double)))
+    if (!zeroWord(block + lowerKeyAt))
         return false;
     const qint64 count = qFromLittleEndian<qint64>(block + offsetof(ChannelStatistics, count));
     if (count > 0 && count < subnormalBound)
@@ -230,7 +251,7 @@ bool isReport(const Log& log, const char* block)
 // samples end there and none of its bytes becomes one.
 bool startsReport(const Log& log, qint64 index, const char* record, const char* pieceEnd)
 {
-    if (!allZero(record + lowerKeyAt, sizeof(double)))
+    if (!zeroWord(record + lowerKeyAt))
         return false;
     char bytes[LogFormat::reportSize];
     const char* block = record;
@@ -245,8 +266,9 @@ bool startsReport(const Log& log, qint64 index, const char* record, const char* 
 // How many of the first `limit` records are samples: the run of records from the
 // header block on up to the first that cannot follow the ones before it. An unreadable
 // piece ends the run (scan.readFailed); `progress` hears of each piece before it is
-// read and may stop the scan (scan.cancelled).
-qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, Records& scan)
+// read and may stop the scan (scan.cancelled); `visit` is given the samples of each.
+qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, const Visit& visit,
+                      Records& scan)
 {
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
     QByteArray piece;
@@ -262,13 +284,18 @@ qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, Re
             scan.readFailed = true;
             return first;
         }
-        for (qint64 r = 0; r < records; ++r) {
-            const char* record = piece.constData() + r * log.recordSize;
-            if (!isSample(log, record, first + r == 0, previous)
-                || startsReport(log, first + r, record, piece.constData() + piece.size()))
-                return first + r;
+        qint64 taken = 0;
+        for (; taken < records; ++taken) {
+            const char* record = piece.constData() + taken * log.recordSize;
+            if (!isSample(log, record, first + taken == 0, previous)
+                || startsReport(log, first + taken, record, piece.constData() + piece.size()))
+                break;
             previous = readDoubleLE(record);
         }
+        if (visit && taken > 0)
+            visit(piece.constData(), first, taken);
+        if (taken < records)
+            return first + taken;
     }
     return limit;
 }
@@ -374,7 +401,7 @@ qint64 bytesRead()
 }
 
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& reader,
-                    const Progress& progress)
+                    const Progress& progress, const Visit& visit)
 {
     const ByteReader read = [&reader](qint64 offset, qint64 length, char* out) {
         totalRead += length;
@@ -403,7 +430,7 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
             }
         }
     }
-    records.count = leadingSamples(log, limit, progress, records);
+    records.count = leadingSamples(log, limit, progress, visit, records);
     if (records.cancelled || records.readFailed)
         return records;
     // A lone record at time 0 is no sample when it is part of zero fill or of an empty

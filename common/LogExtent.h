@@ -56,14 +56,21 @@ struct Records
 // and the bytes it reads at most. Answering false stops the scan (Records::cancelled).
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
+// Told by the scan of a cut-off log of each run of records it has taken as samples, in
+// file order: their bytes, the index of the first and how many there are. A reader that
+// passes over every record anyway (the overview) does its work here, so that a cut-off
+// log is read once. A record given here may still be dropped in the end (a lone record
+// at time 0 that is part of zero fill): Records::count has the last word.
+using Visit = std::function<void(const char* records, qint64 first, qint64 count)>;
+
 // The records of a log of `fileSize` bytes whose header (one the reader accepted) is
 // `header`: its channel count gives the records' size, its sample period their spacing
 // and its device kind what the report block holds. A sound log costs the read of its
 // last record and its report block; a cut-off one is read from its first record on, in
-// large pieces, under `progress` when one is given. A report block that cannot be read
+// large pieces, under `progress` and `visit` when they are given. A report block that cannot be read
 // counts as missing.
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read,
-                    const Progress& progress = {});
+                    const Progress& progress = {}, const Visit& visit = {});
 
 // The bytes findRecords has read through its readers in this process so far: what
 // judging logs has cost, for diagnostics and tests.

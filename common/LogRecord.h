@@ -9,9 +9,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QtEndian>
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace LogFormat {
 inline constexpr int headerBlockSize = 512;
@@ -98,8 +101,27 @@ ChannelStatistics freshStatistics();
 // their sum, minimum, maximum (both start at the channel's first value) and average
 // (sum over count, once the count is above 0). Channels that never get a value keep the
 // fresh record's markers, which readers of stored logs take as "no values".
-void accumulateSample(ChannelStatistics& statistics, int channel, double key, double value,
-                      bool countSample);
+inline void accumulateSample(ChannelStatistics& statistics, int channel, double key, double value,
+                             bool countSample)
+{
+    if (std::isnan(value))
+        return;
+    statistics.latestKey = key;
+    if (countSample)
+        ++statistics.count;
+    if (channel < 0 || channel >= LogFormat::statisticsChannels)
+        return;
+    ChannelStatistics::Channel& c = statistics.channel[channel];
+    // A fresh channel's minimum lies above its maximum; its first value sets both.
+    const bool first = c.minimum > c.maximum;
+    c.sum += value;
+    if (statistics.count > 0)
+        c.average = c.sum / double(statistics.count);
+    if (first || value < c.minimum)
+        c.minimum = value;
+    if (first || value > c.maximum)
+        c.maximum = value;
+}
 
 // 76 bytes <-> header record.
 void encodeHeader(const SwapFileHeader& header, char* out76);
@@ -116,6 +138,13 @@ ChannelStatistics decodeStatistics(const char* in120);
 // Ascending numbers of the set bits among the lowest `bits` bits of `mask`.
 QList<int> channelsFromMask(quint32 mask, int bits);
 
-// Little-endian field access for readers that work on raw file bytes.
-double readDoubleLE(const char* p);
+// Little-endian field access for readers that work on raw file bytes. Reading is inline:
+// it runs once per value in every pass over a log.
+inline double readDoubleLE(const char* p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
 void writeDoubleLE(char* p, double value);

@@ -170,11 +170,16 @@ private:
     // judged once and the extent kept for every later read of it; a judgment that has to
     // scan the file shows its progress in `dialog`, whose Close stops it (false, and
     // wasCancelled()).
-    bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr);
+    // `visit` is given the records of such a scan as it takes them.
+    bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr,
+                           const LogExtent::Visit& visit = {});
     // Drops the kept extent: the logger itself changed the file.
     void forgetExtent();
-    // The statistics a run writes as its report block, computed from the records.
+    // The statistics a run writes as its report block, computed from the records once
+    // per judged file and kept with its extent.
     ChannelStatistics statisticsOfRecords();
+    void addToStatistics(ChannelStatistics& statistics, const char* record) const;
+    void keepStatistics(const ChannelStatistics& statistics);
     // The map of each record position: the analyzer's maps are indexed by channel number,
     // a supply's by position. False (code 11) when a map is missing.
     bool resolveMaps(const ChannelMaps& maps, bool supplyForm,
@@ -191,6 +196,12 @@ private:
     // still counts.
     bool buildOverview(const QString& fileName, int channel, int position, double threshold,
                        ProgressDialog* dialog);
+    // Makes `channel` at record position `position` the overview's, with `threshold`;
+    // returns the level its values are compared with.
+    double beginOverview(int channel, int position, double threshold);
+    // How many records one mapped window of the file holds: the overview's steps start
+    // low at each.
+    qint64 recordsPerMapWindow(qint64 recordBytes) const;
     // The threshold of a channel, for channels that have one (0 to 2); else the first.
     double thresholdOf(int channel) const;
     // Copies records [first, last) into the maps; false when a map fails or on cancel.
@@ -233,6 +244,8 @@ private:
         quint8 channelCount = 0;
         quint16 samplePeriod = 0;
         LogExtent::Records records;
+        // The figures of a log without a report block, once computed from its records.
+        std::optional<ChannelStatistics> statistics;
         int readErrorCode = SwapFileErrors::None;
         QString readError;
     };

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace {
 // The dialog is refreshed when its percentage changes, and at least this often so that
 // the window keeps answering while a slow stretch of the file is read.
@@ -67,14 +69,7 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     if (position < 0 || position >= m_header.channelCount)
         return fail(SwapFileErrors::WrongChannels);
 
-    overviewChannel = channel;
-    overviewPosition = position;
-    if (channel >= 0 && channel < LogFormat::statisticsChannels)
-        thresholds[channel] = threshold;
-    // Channel 0 holds microamperes; its threshold is given in milliamperes.
-    const double level = channel == 0 ? threshold * 1000 : threshold;
-
-    ThresholdOverview steps(level, threshold);
+    ThresholdOverview steps(beginOverview(channel, position, threshold), threshold);
     // Whatever happens below, the overview shows the points found so far.
     struct Publish
     {
@@ -91,28 +86,20 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     steps.add(m_endTime, 0);
 
     const qint64 recordBytes = records.recordSize();
-    const int valueOffset = 8 * (position + 1);
+    OverviewFeed feed(steps, recordBytes, 8 * (position + 1), recordsPerMapWindow(recordBytes));
     OverviewProgress progress(dialog, records.recordCount());
     bool cancelled = false;
     const bool mapped = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes,
         [&](const char* record, qint64 count, qint64 at) {
-            if (m_cancelRequested) {
-                cancelled = true;
-                return false;
-            }
-            steps.startWindow();
-            double key = 0;
             for (qint64 r = 0; r < count; ++r, record += recordBytes) {
                 if (m_cancelRequested) {
                     cancelled = true;
                     return false;
                 }
-                key = readDoubleLE(record);
-                steps.addRecord(key, readDoubleLE(record + valueOffset));
+                feed.add(record, at + r);
                 progress.at(at + r);
             }
-            steps.endWindow(key);
             return true;
         });
     if (cancelled) {
@@ -121,9 +108,25 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     }
     if (!mapped)
         return fail(SwapFileErrors::MappingError);
+    feed.finish();
     steps.add(m_endTime, 0);
     readTimeRange();
     return true;
+}
+
+double SwapFile::beginOverview(int channel, int position, double threshold)
+{
+    overviewChannel = channel;
+    overviewPosition = position;
+    if (channel >= 0 && channel < LogFormat::statisticsChannels)
+        thresholds[channel] = threshold;
+    // Channel 0 holds microamperes; its threshold is given in milliamperes.
+    return channel == 0 ? threshold * 1000 : threshold;
+}
+
+qint64 SwapFile::recordsPerMapWindow(qint64 recordBytes) const
+{
+    return std::max<qint64>(1, m_mapWindowBytes / recordBytes);
 }
 
 bool SwapFile::readTimeRange()

@@ -5,6 +5,7 @@
 #include "ProgressDialog.h"
 #include "RecordFile.h"
 #include "RecordLayout.h"
+#include "ThresholdOverview.h"
 #include "WaitCursorGuard.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ bool SwapFile::openRecords(RecordFile& records, int openCode)
     return applyRecordLayout(records);
 }
 
-bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog)
+bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
+                                 const LogExtent::Visit& visit)
 {
     records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
     const auto judgedFor = [this, &records](const KeptExtent& kept) {
@@ -61,7 +63,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog)
             };
         }
         extent = KeptExtent{fileName(), records.fileSize(), m_header.deviceKind,
-                            m_header.channelCount, m_header.samplePeriod, {}, SwapFileErrors::None, {}};
+                            m_header.channelCount, m_header.samplePeriod, {}, {}, SwapFileErrors::None, {}};
         extent->records = LogExtent::findRecords(
             records.fileSize(), m_header,
             [&records, &extent](qint64 offset, qint64 length, char* out) {
@@ -71,7 +73,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog)
                 extent->readError = records.errorString();
                 return false;
             },
-            progress);
+            progress, visit);
         if (extent->records.cancelled) {
             m_wasCancelled = true;
             return false;
@@ -98,34 +100,51 @@ void SwapFile::forgetExtent()
     m_extent.reset();
 }
 
+void SwapFile::addToStatistics(ChannelStatistics& statistics, const char* record) const
+{
+    const double key = readDoubleLE(record);
+    // A supply's run keeps no figures per channel, only its time and sample count.
+    if (isSupplyLog()) {
+        statistics.latestKey = key;
+        ++statistics.count;
+        return;
+    }
+    const int values = int(m_channelList.size());
+    for (int i = 0; i < values; ++i)
+        accumulateSample(statistics, m_channelList.at(i), key, readDoubleLE(record + 8 * (i + 1)), i == 0);
+}
+
 ChannelStatistics SwapFile::statisticsOfRecords()
 {
     ChannelStatistics statistics = freshStatistics();
     RecordFile records;
     if (!openRecords(records, SwapFileErrors::CantOpen))
         return statistics;
+    {
+        QMutexLocker lock(&m_extentMutex);
+        if (m_extent && m_extent->statistics)
+            return *m_extent->statistics;
+    }
     const qint64 recordBytes = records.recordSize();
-    const int values = int(m_channelList.size());
-    // A supply's run keeps no figures per channel, only its time and sample count.
-    const bool perChannel = !isSupplyLog();
     const bool mapped = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes, [&](const char* record, qint64 count, qint64) {
-            for (qint64 r = 0; r < count; ++r, record += recordBytes) {
-                const double key = readDoubleLE(record);
-                if (!perChannel) {
-                    statistics.latestKey = key;
-                    ++statistics.count;
-                    continue;
-                }
-                for (int i = 0; i < values; ++i)
-                    accumulateSample(statistics, m_channelList.at(i), key,
-                                     readDoubleLE(record + 8 * (i + 1)), i == 0);
-            }
+            for (qint64 r = 0; r < count; ++r, record += recordBytes)
+                addToStatistics(statistics, record);
             return true;
         });
-    if (!mapped)
+    if (!mapped) {
         fail(SwapFileErrors::MappingError);
+        return statistics;
+    }
+    keepStatistics(statistics);
     return statistics;
+}
+
+void SwapFile::keepStatistics(const ChannelStatistics& statistics)
+{
+    QMutexLocker lock(&m_extentMutex);
+    if (m_extent)
+        m_extent->statistics = statistics;
 }
 
 bool SwapFile::readLastKey(RecordFile& records, double* key)
@@ -239,8 +258,29 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     QList<QCPGraphDataContainer*> targets;
     if (!recordsReadable() || !resolveMaps(maps, supplyForm, &targets))
         return false;
-    if (!applyRecordLayout(records, dialog))
+    // The overview of the first channel. A cut-off log is read from its first record on
+    // to find where its samples end, and the overview is built from those same reads, so
+    // that such a log is read once.
+    const int channel = m_channelList.constFirst();
+    const double threshold = thresholdOf(channel);
+    ThresholdOverview steps(supplyForm ? threshold : beginOverview(channel, 0, threshold), threshold);
+    steps.add(0, 0);
+    const qint64 recordBytes = RecordLayout::recordSize(m_header.channelCount);
+    OverviewFeed feed(steps, recordBytes, 8, recordsPerMapWindow(recordBytes));
+    // The figures a cut-off log has no report block for come from the same reads.
+    ChannelStatistics statistics = freshStatistics();
+    qint64 visited = 0;
+    const LogExtent::Visit visit = [&](const char* record, qint64 first, qint64 count) {
+        if (!supplyForm)
+            feed.add(record, first, count);
+        for (qint64 r = 0; r < count; ++r)
+            addToStatistics(statistics, record + r * recordBytes);
+        visited += count;
+    };
+    if (!applyRecordLayout(records, dialog, visit))
         return false;
+    if (visited > 0 && visited == records.recordCount())
+        keepStatistics(statistics);
     if (!readLastKey(records, &m_endTime))
         return false;
     // The first `seconds` of the log, counted from its first record.
@@ -255,9 +295,14 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
         return false;
     if (supplyForm)
         return true;
-    dialog->setValue(0);
-    const int channel = m_channelList.constFirst();
-    return buildOverview(fileName, channel, 0, thresholdOf(channel), dialog);
+    if (feed.fed() == 0 || feed.fed() != records.recordCount()) {
+        dialog->setValue(0);
+        return buildOverview(fileName, channel, 0, threshold, dialog);
+    }
+    feed.finish();
+    steps.add(m_endTime, 0);
+    overview->set(steps.points(), true);
+    return readTimeRange();
 }
 
 namespace {

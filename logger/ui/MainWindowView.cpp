@@ -306,7 +306,7 @@ void MainWindow::on_actionSettings()
     const bool flagsWere[2] = {powerSupplyConnected, power600Model};
     if (!instrumentAttached) {
         const GLWidget* chart = currentChart();
-        const quint8 kind = chart ? chart->logKind() : LogFormat::Analyzer;
+        const quint8 kind = chart ? chart->logKind() : quint8(LogFormat::Analyzer);
         powerSupplyConnected = kind == LogFormat::PowerSupply;
         power600Model = kind == LogFormat::PowerSupply600;
     }

@@ -144,6 +144,52 @@ private slots:
         QVERIFY(!file.wasCancelled());
         QCOMPARE(file.overview->size(), full);
     }
+
+    // Opening a log that lost its report block reads it once: the overview and the
+    // figures come from the reads that find where its samples end. They must be what a
+    // pass over the mapped records gives, seams between mapped windows included.
+    void cutOffLogOpensToTheSameOverviewAndFigures_data()
+    {
+        QTest::addColumn<qint64>("windowRecords");
+        QTest::newRow("one window") << qint64(100000);
+        QTest::newRow("windows of 10") << qint64(10);
+        QTest::newRow("windows of 7") << qint64(7);
+    }
+    void cutOffLogOpensToTheSameOverviewAndFigures()
+    {
+        QFETCH(qint64, windowRecords);
+        LogPlan plan;
+        plan.header = analyzerHeader(0x03, period8Hz);
+        plan.keys = evenKeys(400, period8Hz);
+        plan.value = [](qint64 k, int p) { return p == 0 ? ((k / 9) % 3 ? 30000.0 : 0.0) : 3300.0 + k % 5; };
+        plan.withReport = false;
+        plan.trailing = QByteArray(13, '\x7f');
+        const QString path = writeLog(m_dir.filePath("opened.talvo"), plan);
+
+        SwapFile opened;
+        opened.setMapWindowBytes(windowRecords * 24);
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(opened.load(path, 1, maps));
+        QVERIFY(opened.isCutOff());
+        const QString overview = describe(*opened.overview);
+        const ChannelStatistics figures = opened.readReport();
+
+        SwapFile mapped;
+        mapped.setMapWindowBytes(windowRecords * 24);
+        QVERIFY(mapped.decimate(path, 0, 0, opened.thresholds[0], nullptr));
+        QCOMPARE(overview, describe(*mapped.overview));
+        QCOMPARE(opened.timeRange, mapped.timeRange);
+        const ChannelStatistics expected = mapped.readReport();
+        QCOMPARE(figures.count, qint64(400));
+        QCOMPARE(figures.count, expected.count);
+        QCOMPARE(figures.latestKey, expected.latestKey);
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(figures.channel[c].minimum, expected.channel[c].minimum);
+            QCOMPARE(figures.channel[c].maximum, expected.channel[c].maximum);
+            QCOMPARE(figures.channel[c].sum, expected.channel[c].sum);
+            QCOMPARE(figures.channel[c].average, expected.channel[c].average);
+        }
+    }
 };
 
 QTEST_MAIN(TestSwapFileOverview)
