@@ -224,7 +224,12 @@ ChannelStatistics SwapFile::readReport()
         fail(problem);
         return freshStatistics();
     }
-    return decodeStatistics(block);
+    const ChannelStatistics report = decodeStatistics(block);
+    // A logger before this one counted a report that reached it twice as twice its
+    // samples: such a block's count and averages are not the log's, its records' are.
+    if (report.count > m_recordsHeld)
+        return statisticsOfRecords();
+    return report;
 }
 
 bool SwapFile::writeReport(const char* block)

@@ -312,10 +312,11 @@ private slots:
         if (kind != LogFormat::Analyzer)
             return;
         // The report bar, the calculator and the navigation strip: a sound log's figures
-        // are its block's, a cut-off log's those of its samples.
+        // are its block's, a cut-off log's those of its samples, and so are those of a log
+        // whose block counted a repeated report twice: they count its samples.
         const ChannelStatistics report = file.readReport();
         QVERIFY(errors.isEmpty());
-        QCOMPARE(report.count, cutOff ? records : decodeStatistics(bytes.right(LogFormat::reportSize)).count);
+        QCOMPARE(report.count, records);
         QCOMPARE(report.latestKey, lastKey);
         QCOMPARE(file.timeRange, QCPRange(0, lastKey));
     }
