@@ -227,7 +227,8 @@ ChannelStatistics SwapFile::readReport()
     const ChannelStatistics report = decodeStatistics(block);
     // A logger before this one counted a report that reached it twice as twice its
     // samples: such a block's count and averages are not the log's, its records' are.
-    if (report.count > m_recordsHeld)
+    const qint64 judged = judgedRecordCount();
+    if (judged >= 0 && report.count > judged)
         return statisticsOfRecords();
     return report;
 }

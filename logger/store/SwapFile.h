@@ -173,6 +173,9 @@ private:
     // `visit` is given the records of such a scan as it takes them.
     bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr,
                            const LogExtent::Visit& visit = {});
+    // The records of the file as judged and kept; -1 when it has not been judged since
+    // the logger last changed it.
+    qint64 judgedRecordCount();
     // Drops the kept extent: the logger itself changed the file.
     void forgetExtent();
     // The statistics a run writes as its report block, computed from the records once

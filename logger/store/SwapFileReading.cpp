@@ -94,6 +94,12 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
     return true;
 }
 
+qint64 SwapFile::judgedRecordCount()
+{
+    QMutexLocker lock(&m_extentMutex);
+    return m_extent && m_extent->fileName == fileName() ? m_extent->records.count : -1;
+}
+
 void SwapFile::forgetExtent()
 {
     QMutexLocker lock(&m_extentMutex);
