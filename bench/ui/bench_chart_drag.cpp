@@ -2,7 +2,9 @@
 // battery-life calculator open: every drag step moves a 2 s view through the loaded
 // window and then past it, and the release reads the next window from the swap file. Figure: frames per second of those steps (replot plus the refreshes that
 // follow a range change and the window reads), against plain replots of the same chart
-// measured in the same run. Target: at least 0.5.
+// measured in the same run. Target: at least 0.5. With the argument "cut" the log loses
+// its report block before it is opened, as after a crash: a cut-off log must drag as a
+// whole one does.
 
 #include "Calculator.h"
 #include "ChartAxis.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,6 +102,11 @@ int main(int argc, char** argv)
     }
     std::printf("log of %.2f GiB written in %.1f s\n", double(QFileInfo(base + ".talvo").size()) / logBytes,
                 clock.elapsed() / 1000.0);
+    const bool cutOff = argc > 1 && QByteArray(argv[1]) == "cut";
+    if (cutOff && !QFile::resize(base + ".talvo", QFileInfo(base + ".talvo").size() - LogFormat::reportSize)) {
+        std::fprintf(stderr, "could not cut the log off\n");
+        return 1;
+    }
 
     MainWindow window;
     window.resize(1400, 900);
@@ -165,6 +173,6 @@ int main(int argc, char** argv)
         chart->swapFile->readWindow(100.0 + step * 8, window.viewingInterval(), chart->channelMaps);
     }
     std::printf("window read alone: %.2f ms per step\n", clock.nsecsElapsed() / 1e6 / dragSteps);
-    std::printf("ratio %.2f (target >= 0.5)\n", dragFps / plainFps);
+    std::printf("ratio %.2f (target >= 0.5)%s\n", dragFps / plainFps, cutOff ? ", log cut off" : "");
     return 0;
 }
