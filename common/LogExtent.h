@@ -23,6 +23,7 @@
 
 #include "LogRecord.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -51,6 +52,31 @@ struct Records
     bool readFailed = false; // a read failed during the scan: the samples end there
     bool cancelled = false;  // the scan was stopped before its end: count is no answer
 };
+
+// A file's records as judged, with what the judgment rests on: the file's name and size
+// and the header fields the rule reads. Readers keep it with the file so that each file
+// is judged once; a file of another name or size, or read with another header, is
+// judged afresh.
+struct Judgment
+{
+    QString fileName;
+    qint64 fileSize = -1;
+    quint8 deviceKind = 0;
+    quint8 channelCount = 0;
+    quint16 samplePeriod = 0;
+    Records records;
+
+    bool holdsFor(const QString& name, qint64 size, const SwapFileHeader& header) const
+    {
+        return fileName == name && fileSize == size && deviceKind == header.deviceKind
+            && channelCount == header.channelCount && samplePeriod == header.samplePeriod;
+    }
+};
+
+inline Judgment judgment(const QString& name, qint64 size, const SwapFileHeader& header, const Records& records)
+{
+    return Judgment{name, size, header.deviceKind, header.channelCount, header.samplePeriod, records};
+}
 
 // Told by the scan of a cut-off log before each piece it reads: the bytes read so far
 // and the bytes it reads at most. Answering false stops the scan (Records::cancelled).

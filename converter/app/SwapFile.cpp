@@ -50,9 +50,7 @@ bool SwapFile::readHeader()
 LogExtent::Records SwapFile::findRecords()
 {
     const qint64 size = m_file.size();
-    if (m_judged && m_judged->fileName == m_file.fileName() && m_judged->fileSize == size
-        && m_judged->deviceKind == m_header.deviceKind && m_judged->channelCount == m_header.channelCount
-        && m_judged->samplePeriod == m_header.samplePeriod)
+    if (m_judged && m_judged->holdsFor(m_file.fileName(), size, m_header))
         return m_judged->records;
     // Read, not mapped: a disk that cannot deliver the bytes answers a read with an
     // error, where touching a mapped page it cannot deliver ends the program.
@@ -61,8 +59,7 @@ LogExtent::Records SwapFile::findRecords()
             return offset >= 0 && length > 0 && offset <= size - length && m_file.seek(offset)
                    && m_file.read(out, length) == length;
         });
-    m_judged = Judged{m_file.fileName(), size, m_header.deviceKind, m_header.channelCount, m_header.samplePeriod,
-                      records};
+    m_judged = LogExtent::judgment(m_file.fileName(), size, m_header, records);
     return records;
 }
 

@@ -80,16 +80,7 @@ private:
     QList<int> m_channels;
     LogLayout m_layout;
     QPointer<QProgressDialog> m_progressDialog;
-    struct Judged
-    {
-        QString fileName;
-        qint64 fileSize = -1;
-        quint8 deviceKind = 0;
-        quint8 channelCount = 0;
-        quint16 samplePeriod = 0;
-        LogExtent::Records records;
-    };
-    std::optional<Judged> m_judged;
+    std::optional<LogExtent::Judgment> m_judged;
     bool m_canceled = false;
     QString m_label;
 };

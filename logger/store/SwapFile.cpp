@@ -321,7 +321,7 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
     {
         QMutexLocker lock(&m_extentMutex);
         if (m_extent)
-            m_extent->fileName = newName;
+            m_extent->judgment.fileName = newName;
     }
     return {true, QString()};
 }

@@ -235,18 +235,11 @@ private:
     bool m_readFailed = false;
     int m_readErrorCode = SwapFileErrors::None;
     QString m_readError;
-    // The extent of the file as judged, with what it was judged for: the file's name and
-    // size and the header fields the judgment rests on. A file of another name or size,
-    // or read with another header, is judged afresh. The background writer drops it, so
-    // it is guarded.
+    // The extent of the file as judged, kept for every later read of the same file. The
+    // background writer drops it, so it is guarded.
     struct KeptExtent
     {
-        QString fileName;
-        qint64 fileSize = -1;
-        quint8 deviceKind = 0;
-        quint8 channelCount = 0;
-        quint16 samplePeriod = 0;
-        LogExtent::Records records;
+        LogExtent::Judgment judgment;
         // The figures of a log without a report block, once computed from its records.
         std::optional<ChannelStatistics> statistics;
         int readErrorCode = SwapFileErrors::None;

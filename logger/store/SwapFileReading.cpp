@@ -40,15 +40,10 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                                  const LogExtent::Visit& visit)
 {
     records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
-    const auto judgedFor = [this, &records](const KeptExtent& kept) {
-        return kept.fileName == fileName() && kept.fileSize == records.fileSize()
-               && kept.deviceKind == m_header.deviceKind && kept.channelCount == m_header.channelCount
-               && kept.samplePeriod == m_header.samplePeriod;
-    };
     std::optional<KeptExtent> extent;
     {
         QMutexLocker lock(&m_extentMutex);
-        if (m_extent && judgedFor(*m_extent))
+        if (m_extent && m_extent->judgment.holdsFor(fileName(), records.fileSize(), m_header))
             extent = m_extent;
     }
     if (!extent) {
@@ -62,9 +57,8 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                 return !m_cancelRequested;
             };
         }
-        extent = KeptExtent{fileName(), records.fileSize(), m_header.deviceKind,
-                            m_header.channelCount, m_header.samplePeriod, {}, {}, SwapFileErrors::None, {}};
-        extent->records = LogExtent::findRecords(
+        extent = KeptExtent{};
+        const LogExtent::Records judged = LogExtent::findRecords(
             records.fileSize(), m_header,
             [&records, &extent](qint64 offset, qint64 length, char* out) {
                 if (records.readBytes(offset, length, out))
@@ -74,20 +68,22 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                 return false;
             },
             progress, visit);
-        if (extent->records.cancelled) {
+        if (judged.cancelled) {
             m_wasCancelled = true;
             return false;
         }
-        if (!extent->records.readFailed) {
+        extent->judgment = LogExtent::judgment(fileName(), records.fileSize(), m_header, judged);
+        if (!judged.readFailed) {
             extent->readErrorCode = SwapFileErrors::None;
             extent->readError.clear();
         }
         QMutexLocker lock(&m_extentMutex);
         m_extent = extent;
     }
-    records.limitRecordCount(extent->records.count);
-    m_cutOff = extent->records.cutOff;
-    m_readFailed = extent->records.readFailed;
+    const LogExtent::Records& judged = extent->judgment.records;
+    records.limitRecordCount(judged.count);
+    m_cutOff = judged.cutOff;
+    m_readFailed = judged.readFailed;
     m_readErrorCode = extent->readErrorCode;
     m_readError = extent->readError;
     m_recordsHeld = records.recordCount();
@@ -97,7 +93,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
 qint64 SwapFile::judgedRecordCount()
 {
     QMutexLocker lock(&m_extentMutex);
-    return m_extent && m_extent->fileName == fileName() ? m_extent->records.count : -1;
+    return m_extent && m_extent->judgment.fileName == fileName() ? m_extent->judgment.records.count : -1;
 }
 
 void SwapFile::forgetExtent()
