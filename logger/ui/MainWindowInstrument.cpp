@@ -8,6 +8,7 @@
 #include "ChannelInfo.h"
 #include "ControlPanel.h"
 #include "DeviceDescriptions.h"
+#include "DeviceTablesScope.h"
 #include "DeviceInfo.h"
 #include "GLWidget.h"
 #include "LoggerState.h"
@@ -20,27 +21,6 @@
 #include <QDockWidget>
 #include <QLabel>
 
-namespace {
-// The window's tables while a panel of another model reads its channel list.
-class TablesScope
-{
-public:
-    TablesScope()
-        : m_table(channelTable)
-        , m_info(DeviceInfo::instance())
-    {
-    }
-    ~TablesScope()
-    {
-        channelTable = m_table;
-        DeviceInfo::instance() = m_info;
-    }
-
-private:
-    const ChannelTable m_table;
-    const DeviceInfo m_info;
-};
-} // namespace
 
 bool MainWindow::analyzerAttached() const
 {
@@ -95,7 +75,7 @@ void MainWindow::showSupplyPanel(quint8 kind, const GLWidget* logTab)
         {
             // A panel of the attached supply's model reads the tables the supply set up;
             // any other reads its own model's description, and the tables stay.
-            TablesScope tables;
+            DeviceTablesScope tables;
             if (!records)
                 loadPowerDescription(kind == LogFormat::PowerSupply600);
             replacePowerPanel(kind);

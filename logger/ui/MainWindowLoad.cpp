@@ -10,6 +10,7 @@
 #include "ReportBar.h"
 #include "DeviceDescriptions.h"
 #include "DeviceInfo.h"
+#include "DeviceTablesScope.h"
 #include "FileDialogs.h"
 #include "GLWidget.h"
 #include "HidDevice.h"
@@ -38,12 +39,10 @@ bool analyzerTableInUse()
 // analyzer log with the analyzer's own channels and record layout (also when a supply or
 // nothing is attached), a supply log with its model's description. The attached
 // instrument's tables come back when the scope ends; its identity is never touched.
-class LogKindScope
+class LogKindScope : private DeviceTablesScope
 {
 public:
     explicit LogKindScope(quint8 kind)
-        : m_table(channelTable)
-        , m_info(DeviceInfo::instance())
     {
         if (kind == LogFormat::Analyzer) {
             if (!analyzerTableInUse()) {
@@ -54,15 +53,6 @@ public:
         }
         loadPowerDescription(kind == LogFormat::PowerSupply600);
     }
-    ~LogKindScope()
-    {
-        channelTable = m_table;
-        DeviceInfo::instance() = m_info;
-    }
-
-private:
-    const ChannelTable m_table;
-    const DeviceInfo m_info;
 };
 
 // Whether the log that was loaded is still the one its header promised when the window
