@@ -21,7 +21,6 @@
 #include <QDockWidget>
 #include <QLabel>
 
-
 bool MainWindow::analyzerAttached() const
 {
     return instrumentAttached && !powerMode();
