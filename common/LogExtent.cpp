@@ -47,8 +47,13 @@ constexpr double leastStepPeriods = 0.5;
 
 // The instruments number their samples with a 24-bit counter, and a counter that runs
 // back moves the keys on by at most its range and one report: no step between two
-// records, nor the first key, comes near twice that range.
+// records comes near twice that range.
 constexpr double mostStepPeriods = double(1 << 25);
+
+// A run's first sample number is where the instrument's counter stood at its start,
+// less than 2^24, and a log cut from a longer run starts later; past 2^40 samples
+// (three years at the fastest rate) the grid no longer tells a key from other bytes.
+constexpr double mostFirstPeriods = 1099511627776.0; // 2^40
 
 // A key is a whole sample number times the period. Dividing it back gives that number
 // up to the rounding of the two products, which grows with the number; a record read
@@ -176,6 +181,18 @@ bool narrowPeriods(const Log& log, Fits fits)
     return true;
 }
 
+// Whether the 8 bytes at `bytes` can be a value an instrument gave: no "no value"
+// marker, and no subnormal number (what a small whole number, such as a count, reads
+// as): the instruments' smallest steps lie far above them.
+bool isInstrumentValue(const char* bytes)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
+    constexpr quint64 exponentBits = quint64(0x7FF) << 52;
+    if ((bits & exponentBits) == 0 && (bits << 1) != 0)
+        return false;
+    return !isMarker(readDoubleLE(bytes));
+}
+
 bool isKeyValue(double key)
 {
     return std::isfinite(key) && !std::signbit(key) && !isMarker(key);
@@ -191,76 +208,143 @@ bool isSampleKey(const Log& log, double key)
 // Whether a record can be a sample of the log after one keyed `previous` (the first
 // record has none): no "no value" marker among its values, and a key on the grid of one
 // of the log's periods that rises by at least about that period and by less than the
-// sample counter can jump (for the first key: lies less than that from 0). The periods
-// it does not fit are dropped.
+// sample counter can jump. The periods it does not fit are dropped.
 bool isSample(const Log& log, const char* record, bool first, double previous)
 {
     const double key = readDoubleLE(record);
     if (!isKeyValue(key) || (!first && !(key > previous)))
         return false;
     for (int v = 1; v <= log.values; ++v) {
-        if (isMarker(readDoubleLE(record + v * qint64(sizeof(double)))))
+        if (!isInstrumentValue(record + v * qint64(sizeof(double))))
             return false;
     }
     const double step = first ? key : key - previous;
     return narrowPeriods(log, [&](double period) {
-        return onGrid(key, period) && (first || step >= leastStepPeriods * period)
-            && step <= mostStepPeriods * period;
+        return onGrid(key, period)
+            && (first ? step <= mostFirstPeriods * period
+                      : step >= leastStepPeriods * period && step <= mostStepPeriods * period);
     });
 }
 
 constexpr qint64 lowerKeyAt = qint64(offsetof(ChannelStatistics, lowerKey));
+constexpr qint64 countAt = qint64(offsetof(ChannelStatistics, count));
 
-// The most samples a run whose latest sample is keyed `latestKey` can have counted: one
-// at each sample time from 0 on, twice over for a logger before this one, which counted
-// a report that reached it twice as twice its samples. For a supply run whose rate is
-// not known yet, the shortest of its periods.
-bool countFits(const Log& log, qint64 count, double latestKey)
+qint64 countOf(const char* block)
 {
-    if (!isKeyValue(latestKey))
-        return false;
-    if (log.periods.empty())
-        return true;
-    const double period = *std::min_element(log.periods.begin(), log.periods.end());
-    return double(count) <= 2.0 * (std::floor(latestKey / period + 0.5) + 1.0);
+    return qFromLittleEndian<qint64>(block + countAt);
 }
 
-// Whether these 120 bytes are a report block: its lower key is 0 and its count a whole
-// number from 1 to below 2^52, no more than its latest key leaves room for, or it is the
-// fresh statistics record from its lower key on (a run that counted no sample, whatever
-// time it was dated to). Read as a double, such a count is a positive subnormal number,
-// which no key is (0, or a period or more) and no value an instrument gives, and the
-// fresh record holds "no value" markers: no run of records is either. Bytes that only
-// start with records and go on with others (zero fill, stray bytes, a block) can hold
-// such a count, but one made of those bytes lies far above what its latest key, there
-// the first record's, leaves room for.
-bool isReport(const Log& log, const char* block)
+// Whether these bytes, from the lower key on, are the fresh statistics record's: its
+// "no value" markers are no value an instrument gives, so no run of records holds them.
+bool freshFromLowerKey(const char* block)
 {
-    if (!zeroWord(block + lowerKeyAt))
-        return false;
-    const qint64 count = qFromLittleEndian<qint64>(block + offsetof(ChannelStatistics, count));
-    if (count > 0 && count < subnormalBound)
-        return countFits(log, count, readDoubleLE(block + offsetof(ChannelStatistics, latestKey)));
     return std::memcmp(block + lowerKeyAt, freshReport().constData() + lowerKeyAt, LogFormat::reportSize - lowerKeyAt)
         == 0;
 }
 
-// Whether a report block starts at record `index`, whose bytes start at `record` in a
-// piece that ends at `pieceEnd`. Wherever a block stands among the records and whatever
-// it counts (written records early, late, or counting a repeated report twice), the
-// samples end there and none of its bytes becomes one.
-bool startsReport(const Log& log, qint64 index, const char* record, const char* pieceEnd)
+// Whether a block's figures are those of a run of `count` samples of this log: the
+// channels the log does not record hold the fresh record's markers; each other channel
+// holds them too (none of its values was given) or finite figures whose average lies
+// between its minimum and maximum and is its sum over the count, as the logger keeps
+// them. Figures that are all zero say nothing that zero fill and stray zeros do not,
+// so they count only beside the markers of a channel the log does not record.
+bool figuresOfRun(const Log& log, const char* block, qint64 count)
+{
+    const ChannelStatistics statistics = decodeStatistics(block);
+    bool saysSomething = false;
+    for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
+        const ChannelStatistics::Channel& f = statistics.channel[c];
+        const bool fresh = f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
+        if (c >= log.values) {
+            if (!fresh)
+                return false;
+            saysSomething = true;
+            continue;
+        }
+        if (fresh)
+            continue;
+        for (double figure : {f.minimum, f.maximum, f.average, f.sum}) {
+            if (!std::isfinite(figure) || isMarker(figure))
+                return false;
+        }
+        const double size = std::max(std::abs(f.minimum), std::abs(f.maximum));
+        const double total = f.average * double(count);
+        if (!(f.minimum <= f.maximum) || f.average < f.minimum - 1e-9 * size || f.average > f.maximum + 1e-9 * size
+            || std::abs(total - f.sum) > 1e-9 * std::max(std::abs(total), std::abs(f.sum)))
+            return false;
+        saysSomething = saysSomething || f.minimum != 0 || f.maximum != 0 || f.sum != 0;
+    }
+    return saysSomething;
+}
+
+// Whether the bytes from `offset` to the end of the file hold no record: fewer than a
+// record's bytes, or zeros only.
+bool noRecordFrom(const Log& log, qint64 offset);
+
+// Whether the records that follow a block at record `index` go on from the record
+// before it (keyed `previous`; none before the first record) and reach one keyed its
+// latest key, `latest`, no more of them than it counts: a run's block written before its
+// last records. A record reads its key again only where the logger wrote it, so the
+// bytes of a sample never reach back to it.
+bool runResumesAfter(const Log& whole, qint64 index, double previous, double latest, qint64 count)
+{
+    if (!(latest >= 0))
+        return false;
+    const Log log = whole; // narrows a copy of the periods: the scan goes on with them all
+    const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
+    const qint64 start = log.offsetOf(index) + LogFormat::reportSize;
+    const qint64 available = (log.fileSize - start) / log.recordSize;
+    QByteArray piece;
+    bool first = index == 0;
+    for (qint64 done = 0; done < available && done < count; done += perPiece) {
+        const qint64 records = std::min(perPiece, available - done);
+        piece.resize(records * log.recordSize);
+        if (!log.read(start + done * log.recordSize, piece.size(), piece.data()))
+            return false;
+        for (qint64 r = 0; r < records && done + r < count; ++r) {
+            const char* record = piece.constData() + r * log.recordSize;
+            if (!isSample(log, record, first, previous))
+                return false;
+            previous = readDoubleLE(record);
+            first = false;
+            // Zero bytes read as a record keyed 0: one that reaches a latest key of 0
+            // holds a value.
+            if (previous >= latest)
+                return previous == latest && (latest > 0 || !allZero(record, log.recordSize));
+        }
+    }
+    return false;
+}
+
+// Whether a report block stands at record `index`, whose bytes start at `record` in a
+// piece that ends at `pieceEnd`, though it does not hold the key of the record before it
+// (keyed `previous`) as a block written after its run's last record does; a record
+// there is a sample. Only facts that no record, nor the bytes a crash leaves after the
+// last ones, can show make these bytes a block: the fresh record's markers, or a block
+// whose count and figures are a run's, that counts the records before it and either
+// ends the file (written late: its run dated past the records that reached the file) or
+// is followed by the run's records up to its latest key (written records early).
+bool displacedReport(const Log& log, qint64 index, const char* record, const char* pieceEnd, double previous)
 {
     if (!zeroWord(record + lowerKeyAt))
         return false;
     char bytes[LogFormat::reportSize];
     const char* block = record;
     if (pieceEnd - record < LogFormat::reportSize) {
-        if (!log.read(log.offsetOf(index), LogFormat::reportSize, bytes))
+        if (log.offsetOf(index) + LogFormat::reportSize > log.fileSize
+            || !log.read(log.offsetOf(index), LogFormat::reportSize, bytes))
             return false;
         block = bytes;
     }
-    return isReport(log, block);
+    if (freshFromLowerKey(block))
+        return true;
+    const qint64 count = countOf(block);
+    if (count < std::max<qint64>(1, index) || count >= subnormalBound)
+        return false;
+    const double latest = readDoubleLE(block);
+    if (index >= 1 && noRecordFrom(log, log.offsetOf(index) + LogFormat::reportSize) && figuresOfRun(log, block, count))
+        return true;
+    return runResumesAfter(log, index, index >= 1 ? previous : 0.0, latest, count);
 }
 
 // How many of the first `limit` records are samples: the run of records from the
@@ -288,7 +372,7 @@ qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, co
         for (; taken < records; ++taken) {
             const char* record = piece.constData() + taken * log.recordSize;
             if (!isSample(log, record, first + taken == 0, previous)
-                || startsReport(log, first + taken, record, piece.constData() + piece.size()))
+                || displacedReport(log, first + taken, record, piece.constData() + piece.size(), previous))
                 break;
             previous = readDoubleLE(record);
         }
@@ -313,6 +397,11 @@ bool zeroToEnd(const Log& log, qint64 offset)
     return true;
 }
 
+bool noRecordFrom(const Log& log, qint64 offset)
+{
+    return log.fileSize - offset < log.recordSize || zeroToEnd(log, offset);
+}
+
 // Where the first byte other than 0 lies from `offset` on: the file's size when there is
 // none, -1 when a read fails.
 qint64 firstNonZero(const Log& log, qint64 offset)
@@ -334,7 +423,9 @@ qint64 firstNonZero(const Log& log, qint64 offset)
 // report block (the fresh statistics record), whole, or cut off or zeroed from some
 // byte on. Its first bytes read as a record at time 0 whose values are zeros or what is
 // left of a "no value" marker, and so do those of zero fill. An analyzer's fresh block
-// counts no sample, so zero fill before it holds none either.
+// counts no sample, so zero bytes before a whole one hold none either; a cut one after
+// zero bytes is no fresh block: the block of a one-sample run whose value was 0 has the
+// same bytes once its figures end, with the sample before it.
 bool emptyRecordingOrZeroFill(const Log& log)
 {
     qint64 start = LogFormat::headerBlockSize;
@@ -355,12 +446,14 @@ bool emptyRecordingOrZeroFill(const Log& log)
         ++same;
     if (same == LogFormat::reportSize)
         return true;
-    return allZero(bytes.constData() + same, length - same) && zeroToEnd(log, start + length);
+    return start == LogFormat::headerBlockSize && allZero(bytes.constData() + same, length - same)
+        && zeroToEnd(log, start + length);
 }
 
 // Whether the last two of `count` records are samples, the last following the one
-// before it (a lone record: whether it can be the first): what a supply's block, which
-// holds no figures, leaves to tell its records from zero fill or stray bytes before it.
+// before it (a lone record: whether it can be the first): what a block, which holds at
+// most the last key, leaves to tell its records from zero fill or stray bytes before
+// it. Only the first record can be keyed 0.
 bool lastRecordsAreSamples(const Log& whole, qint64 count)
 {
     const Log log = whole; // narrows a copy of the periods: the scan starts from them all
@@ -372,20 +465,36 @@ bool lastRecordsAreSamples(const Log& whole, qint64 count)
     if (records == 1)
         return isSample(log, last, true, 0.0);
     const double previous = readDoubleLE(bytes.constData());
-    return isSampleKey(log, previous) && isSample(log, last, false, previous);
+    return (previous > 0 || count == 2) && isSampleKey(log, previous) && isSample(log, last, false, previous);
+}
+
+// Whether a block's figures can be those of a run of this log: the channels the log
+// does not record hold the fresh record's markers, and each other channel holds them
+// too (none of its values was given) or a finite minimum no larger than its maximum.
+bool figuresFitLog(const Log& log, const char* block)
+{
+    const ChannelStatistics statistics = decodeStatistics(block);
+    for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
+        const ChannelStatistics::Channel& f = statistics.channel[c];
+        const bool fresh = f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
+        if (c >= log.values ? !fresh : !fresh && !(std::isfinite(f.minimum) && f.minimum <= f.maximum && std::isfinite(f.maximum)))
+            return false;
+    }
+    return true;
 }
 
 // Whether a report block is the one the logger writes after these `count` records:
 // the fresh statistics record for a run without records and for a supply's run, which
-// keeps no figures; otherwise a block that holds the last record's key and counts the
-// records, or more of them: a logger before this one counted a report that reached it
-// twice as twice its samples, though it kept them once.
+// keeps no figures; otherwise a block that holds the last record's key as its latest and
+// counts at least the records: a logger before this one counted every arrival of a
+// repeated report, though it kept its samples once.
 bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
 {
     // Whatever its kind: a supply's log closed with its run's figures is sound too.
-    const ChannelStatistics statistics = decodeStatistics(block);
-    if (count > 0 && isReport(log, block) && statistics.count >= count && statistics.latestKey == lastKey)
-        return true;
+    const qint64 counted = countOf(block);
+    if (count > 0 && zeroWord(block + lowerKeyAt) && readDoubleLE(block) == lastKey && counted >= count
+        && counted < subnormalBound && figuresFitLog(log, block))
+        return lastRecordsAreSamples(log, count);
     if (count == 0 || !log.reportHasFigures)
         return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
     return false;

@@ -3,23 +3,29 @@
 // Where the records of a log end, and whether it ends in a sound report block. Both
 // programs decide this with the same rule, so a log shows and converts the same records.
 //
-// The rule rests on what the logger always writes: a record's key is its sample number
-// times the sample period (a supply's run at a custom rate that does not divide
-// 10000 Hz: times 1/rate s, under the word 10000/rate rounded down), and records come out
-// of maps keyed by time, so keys strictly rise, by at least one period and by less than
-// the sample counter can jump; no key and no value is a subnormal number. The report
-// block holds the lower key 0 and counts the run's samples (a positive subnormal number
-// when read as a double, and no more than its latest key leaves room for), or it is the
-// fresh statistics record, whose "no value" markers (±DBL_MAX, DBL_MIN) are no value an
-// instrument gives.
+// The rule ranks what it rests on by how surely the logger writes it. Surest: a
+// record's key is its sample number times the sample period (a supply's run at a custom
+// rate that does not divide 10000 Hz: times 1/rate s, under the word 10000/rate rounded
+// down), and records come out of maps keyed by time, so keys strictly rise, by at least
+// one period and by less than the sample counter can jump; no key and no value is a
+// subnormal number or a "no value" marker (±DBL_MAX, DBL_MIN). Then the report block,
+// written once after the last record: it holds that record's key as its latest key and
+// the lower key 0 (an analyzer's run), or it is byte for byte the fresh statistics record
+// (a supply's run, an empty run). Weakest: its count, which a logger before this one
+// raised at every arrival of a repeated report; it never decides alone.
 //
 // A sound log is the header block, whole records and a report block that agrees with
-// them (holds the last record's key and counts them, or more of them); it is judged from
-// its end alone. Any other log was cut off (a crash, a full disk, a partial copy): its
-// samples are the whole records from the header block on up to the first one that
-// cannot follow them as a sample, or at which a report block starts, wherever it stands
-// and whatever it counts. Zero fill, a report block (whole, cut off, zeroed, doubled,
-// early or late) and stray bytes never become samples.
+// them (holds the last record's key and counts at least the records, or is the fresh
+// record after records that are samples); it is judged from its end alone. Any other log
+// was cut off (a crash, a full disk, a partial copy): its samples are the whole records
+// from the header block on up to the first one that cannot follow them as a sample. A
+// block written after its last record holds that record's key, so it never follows it
+// as a sample, and a record never reads as one: its key lies above the one before. A
+// block found elsewhere (written late, or records early) ends the samples only where
+// facts that no record shows mark it: the fresh record's markers, or a run's figures
+// at the end of the file, or the run's records after it reaching its latest key. Zero
+// fill, a block and stray bytes never become samples; the one answer left open is a
+// first record of zeros (a sample at time 0 of value 0, or zeros).
 
 #include "LogRecord.h"
 

@@ -1,4 +1,5 @@
 #include "GeneratedLogs.h"
+#include "GeneratedRun.h"
 
 #include "LogRecord.h"
 
@@ -15,167 +16,12 @@ namespace GeneratedLogs {
 
 namespace {
 
-constexpr qint64 creation = 1700000000123;
-constexpr int header = LogFormat::headerBlockSize;
-constexpr int blockSize = LogFormat::reportSize;
-constexpr quint64 counterRange = quint64(1) << 24;
+using namespace GeneratedRun;
 
-using Value = std::function<double(qint64 sample, int channel)>;
-
-struct Kind
+// A load switched off for the run's last samples: the first channel reads 0.
+double loadSwitchedOff(qint64 sample, int channel)
 {
-    const char* name;
-    quint8 deviceKind;
-    int channels;
-    quint16 word; // the header's sample period, 100 µs units
-    int records;
-    Value value;
-    int rows = 4;            // samples per report
-    quint64 firstNumber = 0; // sample number of the run's first report
-    // Samples lost before record `gapAt` (a report that never arrived); the report
-    // after the gap starts there.
-    int gapAt = -1;
-    int gapLength = 0;
-    // A supply run at a custom rate, dated at 1000/rate ms per sample (its word is
-    // 10000/rate rounded down); 0 for a run dated by its word.
-    int customRate = 0;
-};
-
-double everyday(qint64 sample, int channel)
-{
-    return 4.95 + 1.1 * channel + 0.001 * double((sample * 7 + channel) % 13);
-}
-
-// Values that rise like keys: a report block's averages then rise as well.
-double ramp(qint64 sample, int channel)
-{
-    return 1000.0 * (channel + 1) + double(sample % 100000);
-}
-
-double zero(qint64, int)
-{
-    return 0;
-}
-
-double supplyVolts(qint64 sample, int)
-{
-    return 12.0 + 0.01 * double(sample % 1000);
-}
-
-SwapFileHeader headerOf(const Kind& kind)
-{
-    SwapFileHeader h = defaultSwapFileHeader(kind.deviceKind);
-    h.channelCount = quint8(kind.channels);
-    h.samplePeriod = kind.word;
-    h.customRate = kind.customRate != 0 ? 1 : 0;
-    h.channelMask = 0;
-    for (int c = 0; c < kind.channels; ++c) {
-        if (kind.deviceKind == LogFormat::PowerSupply600) {
-            h.channelMask = 0x01;
-            h.channelMask32 |= 1u << c;
-            h.channelNumbers32[c] = quint8(c);
-        } else {
-            h.channelMask |= quint8(1u << c);
-            h.channelNumbers[c] = quint8(c);
-        }
-    }
-    return h;
-}
-
-QByteArray doubleBytes(double value)
-{
-    char field[sizeof(double)];
-    writeDoubleLE(field, value);
-    return QByteArray(field, sizeof field);
-}
-
-QByteArray blockBytes(const ChannelStatistics& statistics)
-{
-    QByteArray block(blockSize, '\0');
-    encodeStatistics(statistics, block.data());
-    return block;
-}
-
-// A log as the logger writes it. Sample numbers come from the instrument's 24-bit
-// counter and are carried on past its range; a report's samples are keyed
-// number × period + row × period (or, at a custom rate, by 1000/rate ms). The report
-// block is the analyzer's statistics of the records; a supply's run keeps none and
-// leaves the fresh record.
-struct Log
-{
-    Kind kind;
-    qint64 recordSize = 0;
-    double period = 0; // seconds between two samples
-    QByteArray head;
-    QVector<double> keys;
-    QVector<qint64> samples; // sample number of each record
-    QByteArray records;
-    ChannelStatistics figures = freshStatistics(); // the statistics of the records
-    ChannelStatistics repeated = freshStatistics(); // with the last report counted twice
-
-    explicit Log(const Kind& k)
-        : kind(k), recordSize((k.channels + 1) * qint64(sizeof(double)))
-    {
-        head = encodeHeaderBlock(headerOf(k), creation);
-        const double customMs = k.customRate > 0 ? 1000.0 / k.customRate : 0.0;
-        period = k.customRate > 0 ? customMs / 1000.0 : k.word * 0.1 / 1000.0;
-        quint64 lastIndex = 0;
-        quint64 wrapOffset = 0;
-        quint64 number = k.firstNumber;
-        int lastReport = 0;
-        for (int r = 0; r < k.records; r += k.rows) {
-            if (k.gapAt >= r && k.gapAt < r + k.rows)
-                number += quint64(k.gapLength);
-            // The counter as the instrument sends it, and the number the logger makes
-            // of it again.
-            const quint64 index = number % counterRange;
-            if (index < lastIndex)
-                wrapOffset += counterRange;
-            lastIndex = index;
-            const quint64 dated = index + wrapOffset;
-            const int rows = std::min(k.rows, k.records - r);
-            for (int i = 0; i < rows; ++i) {
-                const double key = customMs > 0 ? double(dated) * customMs / 1000.0 + i * customMs / 1000.0
-                                                : double(dated) * period + i * period;
-                append(key, qint64(number) + i);
-            }
-            lastReport = r;
-            number += quint64(rows);
-        }
-        repeated = figures;
-        for (int r = lastReport; r < k.records; ++r)
-            accumulate(repeated, r, samples.at(r));
-    }
-
-    void accumulate(ChannelStatistics& statistics, int record, qint64 sample) const
-    {
-        for (int c = 0; c < kind.channels; ++c)
-            accumulateSample(statistics, c, keys.at(record), kind.value(sample, c), c == 0);
-    }
-
-    void append(double key, qint64 sample)
-    {
-        keys.append(key);
-        samples.append(sample);
-        records += doubleBytes(key);
-        for (int c = 0; c < kind.channels; ++c)
-            records += doubleBytes(kind.value(sample, c));
-        accumulate(figures, keys.size() - 1, sample);
-    }
-
-    bool analyzer() const { return kind.deviceKind == LogFormat::Analyzer; }
-    QByteArray block() const { return analyzer() ? blockBytes(figures) : blockBytes(freshStatistics()); }
-    QByteArray sound() const { return head + records + block(); }
-    qint64 offsetOf(qint64 record) const { return header + record * recordSize; }
-    QByteArray recordsFrom(qint64 first, qint64 end) const
-    {
-        return records.mid(int(first * recordSize), int((end - first) * recordSize));
-    }
-};
-
-bool zeroFrom(const QByteArray& bytes, qint64 offset)
-{
-    return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
+    return channel == 0 && sample % 9 >= 5 ? 0.0 : everyday(sample, channel);
 }
 
 // Damage that leaves a file as another damage left it (zeros over zeros) is one case.
@@ -193,7 +39,10 @@ void addRow(const Log& log, const QString& name, const QByteArray& bytes, qint64
     qint64 records = sound ? log.kind.records : genuine;
     while (!sound && records > 0 && zeroFrom(bytes, log.offsetOf(records - 1)))
         --records;
-    const double lastKey = records > 0 ? log.keys.at(records - 1) : 0.0;
+    // A record past the genuine ones is the first of a late block's bytes, dated by it.
+    const double lastKey = records > log.kind.records ? readDoubleLE(bytes.constData() + log.offsetOf(records - 1))
+        : records > 0                                 ? log.keys.at(records - 1)
+                                                      : 0.0;
     QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(log.kind.name), name)))
         << bytes << log.kind.deviceKind << records << lastKey << !sound;
 }
@@ -290,30 +139,44 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
 
     // A block that holds the run's figures (a supply's run closed with them too) but
     // was written late: its statistics counted samples whose records never reached the
-    // file, or dated the run on past its last record.
+    // file, or dated the run on past its last record. Where its figures are all zero and
+    // no channel is left without values, nothing tells its bytes from a zero-valued
+    // record followed by stray zeros and a count, and its first record's bytes stand as
+    // a sample: a genuine record is never taken for a block.
     {
+        const bool figuresOfZeros = log.kind.channels >= LogFormat::statisticsChannels
+            && zeroFrom(blockBytes(log.figures).mid(int(offsetof(ChannelStatistics, channel)),
+                                                     int(offsetof(ChannelStatistics, count) - offsetof(ChannelStatistics, channel))),
+                        0);
+        const qint64 lateRecords = figuresOfZeros ? n + 1 : n;
         ChannelStatistics late = log.figures;
         if (!log.analyzer())
             addRow(log, QStringLiteral("block with figures"), records + blockBytes(late), n, true);
         late.latestKey = log.keys.constLast() + log.period;
-        addRow(log, QStringLiteral("block one period late"), records + blockBytes(late), n);
-        addRow(log, QStringLiteral("block one period late, newline"), records + blockBytes(late) + "\n", n);
+        addRow(log, QStringLiteral("block one period late"), records + blockBytes(late), lateRecords);
+        addRow(log, QStringLiteral("block one period late, newline"), records + blockBytes(late) + "\n", lateRecords);
         addRow(log, QStringLiteral("block one period late, zero page"),
-               records + blockBytes(late) + QByteArray(4096, '\0'), n);
-        late.count += 1;
-        addRow(log, QStringLiteral("block one period and one sample late"), records + blockBytes(late), n);
-        late.latestKey = log.keys.constLast() + 2 * log.period;
-        late.count += 1;
-        addRow(log, QStringLiteral("block two periods and two samples late"), records + blockBytes(late), n);
+               records + blockBytes(late) + QByteArray(4096, '\0'), lateRecords);
+        // Samples the run counted whose records never reached the file.
+        const qint64 next = log.samples.constLast() + 1;
+        late = log.figures;
+        log.accumulateAt(late, log.keys.constLast() + log.period, next);
+        addRow(log, QStringLiteral("block one period and one sample late"), records + blockBytes(late), lateRecords);
+        log.accumulateAt(late, log.keys.constLast() + 2 * log.period, next + 1);
+        addRow(log, QStringLiteral("block two periods and two samples late"), records + blockBytes(late), lateRecords);
         // A block that counted no sample, dated past the last record.
         ChannelStatistics fresh = freshStatistics();
         fresh.latestKey = log.keys.constLast() + log.period;
         addRow(log, QStringLiteral("fresh block one period late"), records + blockBytes(fresh), n);
     }
 
-    // The run's block written k records before the end, the last records after it:
-    // whatever it counts, it ends the samples there.
+    // The run's block written k records before the end, the last records after it: the
+    // samples end there, the records after it reaching its latest key. (A block before
+    // every record whose first bytes are zeros reads as a first sample at time 0 of value
+    // 0, as the first record it stands before: either answer is right there.)
     for (int k = 1; k <= std::min(8, n); ++k) {
+        if (k == n && block.left(int(recordSize)).count('\0') == recordSize)
+            continue;
         addRow(log, QStringLiteral("block %1 records early").arg(k),
                log.head + log.recordsFrom(0, n - k) + block + log.recordsFrom(n - k, n), n - k);
         if (!log.analyzer())
@@ -321,10 +184,13 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
                    log.head + log.recordsFrom(0, n - k) + blockBytes(log.figures) + log.recordsFrom(n - k, n), n - k);
     }
 
-    // The statistics of a run whose last report reached the program twice, counted
-    // twice by a logger before this one: the log is sound.
-    if (log.analyzer())
-        addRow(log, QStringLiteral("repeated report counted twice"), records + blockBytes(log.repeated), n, true);
+    // The statistics of a run whose last report reached the program more than once,
+    // counted at every arrival by a logger before this one: the log is sound.
+    if (log.analyzer()) {
+        for (int times = 2; times <= 4; ++times)
+            addRow(log, QStringLiteral("last report counted %1 times").arg(times),
+                   records + blockBytes(log.lastReportCounted(times)), n, true);
+    }
 }
 
 // A log read in more than one piece: damage on either side of the boundary between
@@ -367,6 +233,11 @@ void addRows()
         {"analyzer 1 ch ramp", analyzer, 1, 10, 8, ramp},
         {"analyzer 2 ch at 0.7 ms", analyzer, 2, 7, 9, everyday, 3, 1000003},
         {"analyzer 2 ch counter wrap", analyzer, 2, 10, 12, ramp, 4, counterRange - 6},
+        {"analyzer 2 ch zero from sample 1000", analyzer, 2, 10, 4, zero, 4, 1000},
+        {"analyzer 1 ch one zero sample", analyzer, 1, 10, 1, zero, 1},
+        {"analyzer 3 ch load switched off", analyzer, 3, 10, 9, loadSwitchedOff, 3, 1u << 23},
+        {"analyzer 1 ch past 2^31", analyzer, 1, 1, 8, everyday, 4, 77, -1, 0, 0, 128},
+        {"second model zero from 2^23", second, 2, 100, 4, zero, 2, 1u << 23},
         {"supply", supply, 1, 1000, 8, supplyVolts, 2},
         {"supply one record", supply, 1, 1000, 1, supplyVolts, 1},
         {"second model zero", second, 2, 100, 8, zero},

@@ -1,0 +1,126 @@
+#include "GeneratedRun.h"
+
+namespace GeneratedRun {
+
+namespace {
+
+constexpr qint64 creation = 1700000000123;
+
+SwapFileHeader headerOf(const Kind& kind)
+{
+    SwapFileHeader h = defaultSwapFileHeader(kind.deviceKind);
+    h.channelCount = quint8(kind.channels);
+    h.samplePeriod = kind.word;
+    h.customRate = kind.customRate != 0 ? 1 : 0;
+    h.channelMask = 0;
+    for (int c = 0; c < kind.channels; ++c) {
+        if (kind.deviceKind == LogFormat::PowerSupply600) {
+            h.channelMask = 0x01;
+            h.channelMask32 |= 1u << c;
+            h.channelNumbers32[c] = quint8(c);
+        } else {
+            h.channelMask |= quint8(1u << c);
+            h.channelNumbers[c] = quint8(c);
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+double everyday(qint64 sample, int channel)
+{
+    return 4.95 + 1.1 * channel + 0.001 * double((sample * 7 + channel) % 13);
+}
+
+double ramp(qint64 sample, int channel)
+{
+    return 1000.0 * (channel + 1) + double(sample % 100000);
+}
+
+double zero(qint64, int)
+{
+    return 0;
+}
+
+double supplyVolts(qint64 sample, int)
+{
+    return 12.0 + 0.01 * double(sample % 1000);
+}
+
+QByteArray doubleBytes(double value)
+{
+    char field[sizeof(double)];
+    writeDoubleLE(field, value);
+    return QByteArray(field, sizeof field);
+}
+
+QByteArray blockBytes(const ChannelStatistics& statistics)
+{
+    QByteArray block(blockSize, '\0');
+    encodeStatistics(statistics, block.data());
+    return block;
+}
+
+bool zeroFrom(const QByteArray& bytes, qint64 offset)
+{
+    return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
+}
+
+Log::Log(const Kind& k)
+    : kind(k), recordSize((k.channels + 1) * qint64(sizeof(double)))
+{
+    head = encodeHeaderBlock(headerOf(k), creation);
+    const double customMs = k.customRate > 0 ? 1000.0 / k.customRate : 0.0;
+    period = k.customRate > 0 ? customMs / 1000.0 : k.word * 0.1 / 1000.0;
+    quint64 lastIndex = 0;
+    quint64 wrapOffset = k.startWraps * counterRange;
+    quint64 number = k.firstNumber;
+    for (int r = 0; r < k.records; r += k.rows) {
+        if (k.gapAt >= r && k.gapAt < r + k.rows)
+            number += quint64(k.gapLength);
+        // The counter as the instrument sends it, and the number the logger makes of it
+        // again.
+        const quint64 index = number % counterRange;
+        if (index < lastIndex)
+            wrapOffset += counterRange;
+        lastIndex = index;
+        const quint64 dated = index + wrapOffset;
+        const int rows = std::min(k.rows, k.records - r);
+        for (int i = 0; i < rows; ++i) {
+            const double key = customMs > 0 ? double(dated) * customMs / 1000.0 + i * customMs / 1000.0
+                                            : double(dated) * period + i * period;
+            append(key, qint64(number) + i);
+        }
+        lastReport = r;
+        number += quint64(rows);
+    }
+}
+
+ChannelStatistics Log::lastReportCounted(int times) const
+{
+    ChannelStatistics statistics = figures;
+    for (int again = 1; again < times; ++again) {
+        for (int r = lastReport; r < kind.records; ++r)
+            accumulateAt(statistics, keys.at(r), samples.at(r));
+    }
+    return statistics;
+}
+
+void Log::accumulateAt(ChannelStatistics& statistics, double key, qint64 sample) const
+{
+    for (int c = 0; c < kind.channels; ++c)
+        accumulateSample(statistics, c, key, kind.value(sample, c), c == 0);
+}
+
+void Log::append(double key, qint64 sample)
+{
+    keys.append(key);
+    samples.append(sample);
+    records += doubleBytes(key);
+    for (int c = 0; c < kind.channels; ++c)
+        records += doubleBytes(kind.value(sample, c));
+    accumulateAt(figures, key, sample);
+}
+
+} // namespace GeneratedRun
