@@ -277,10 +277,6 @@ bool figuresOfRun(const Log& log, const char* block, qint64 count)
     return saysSomething;
 }
 
-// Whether the bytes from `offset` to the end of the file hold no record: fewer than a
-// record's bytes, or zeros only.
-bool noRecordFrom(const Log& log, qint64 offset);
-
 // Whether the records that follow a block at record `index` go on from the record
 // before it (keyed `previous`; none before the first record) and reach one keyed its
 // latest key, `latest`, no more of them than it counts: a run's block written before its
@@ -319,11 +315,11 @@ bool runResumesAfter(const Log& whole, qint64 index, double previous, double lat
 // Whether a report block stands at record `index`, whose bytes start at `record` in a
 // piece that ends at `pieceEnd`, though it does not hold the key of the record before it
 // (keyed `previous`) as a block written after its run's last record does; a record
-// there is a sample. Only facts that no record, nor the bytes a crash leaves after the
-// last ones, can show make these bytes a block: the fresh record's markers, or a block
-// whose count and figures are a run's, that counts the records before it and either
-// ends the file (written late: its run dated past the records that reached the file) or
-// is followed by the run's records up to its latest key (written records early).
+// there is a sample. Only what no record shows, nor the bytes a crash leaves after the
+// last ones, makes these bytes a block: the fresh record's markers, or a count with a
+// run's figures (a block written late, its run dated past the records that reached the
+// file), or a count that the run's records after it bear out by reaching its latest key
+// (a block written records early).
 bool displacedReport(const Log& log, qint64 index, const char* record, const char* pieceEnd, double previous)
 {
     if (!zeroWord(record + lowerKeyAt))
@@ -339,12 +335,11 @@ bool displacedReport(const Log& log, qint64 index, const char* record, const cha
     if (freshFromLowerKey(block))
         return true;
     const qint64 count = countOf(block);
-    if (count < std::max<qint64>(1, index) || count >= subnormalBound)
+    if (count < 1 || count >= subnormalBound)
         return false;
-    const double latest = readDoubleLE(block);
-    if (index >= 1 && noRecordFrom(log, log.offsetOf(index) + LogFormat::reportSize) && figuresOfRun(log, block, count))
+    if (figuresOfRun(log, block, count))
         return true;
-    return runResumesAfter(log, index, index >= 1 ? previous : 0.0, latest, count);
+    return runResumesAfter(log, index, index >= 1 ? previous : 0.0, readDoubleLE(block), count);
 }
 
 // How many of the first `limit` records are samples: the run of records from the
@@ -395,11 +390,6 @@ bool zeroToEnd(const Log& log, qint64 offset)
         offset += piece.size();
     }
     return true;
-}
-
-bool noRecordFrom(const Log& log, qint64 offset)
-{
-    return log.fileSize - offset < log.recordSize || zeroToEnd(log, offset);
 }
 
 // Where the first byte other than 0 lies from `offset` on: the file's size when there is

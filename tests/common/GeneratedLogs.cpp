@@ -125,6 +125,14 @@ void addDamagedCopies(const Log& log, std::mt19937& random)
         addRow(log, QStringLiteral("stray records, block"), records + strays + block, n);
     }
 
+    // A page lost in the middle: the record before the last reads as zeros, and what
+    // follows it is no longer known to follow the samples.
+    if (n >= 3) {
+        QByteArray lostRecord = sound;
+        lostRecord.replace(int(log.offsetOf(n - 2)), int(recordSize), QByteArray(int(recordSize), '\0'));
+        addRow(log, QStringLiteral("record before the last zeroed"), lostRecord, n - 2);
+    }
+
     // The last records keyed as the one before them: a key that does not rise is no
     // sample, even where equal keys end a cut-off log.
     if (n >= 3) {
