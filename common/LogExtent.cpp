@@ -242,6 +242,12 @@ bool freshFromLowerKey(const char* block)
         == 0;
 }
 
+// Whether a channel's figures are the fresh record's: no value of it was counted.
+bool freshChannel(const ChannelStatistics::Channel& f)
+{
+    return f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
+}
+
 // Whether a block's figures are those of a run of `count` samples of this log: the
 // channels the log does not record hold the fresh record's markers; each other channel
 // holds them too (none of its values was given) or finite figures whose average lies
@@ -254,7 +260,7 @@ bool figuresOfRun(const Log& log, const char* block, qint64 count)
     bool saysSomething = false;
     for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
         const ChannelStatistics::Channel& f = statistics.channel[c];
-        const bool fresh = f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
+        const bool fresh = freshChannel(f);
         if (c >= log.values) {
             if (!fresh)
                 return false;
@@ -466,8 +472,9 @@ bool figuresFitLog(const Log& log, const char* block)
     const ChannelStatistics statistics = decodeStatistics(block);
     for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
         const ChannelStatistics::Channel& f = statistics.channel[c];
-        const bool fresh = f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
-        if (c >= log.values ? !fresh : !fresh && !(std::isfinite(f.minimum) && f.minimum <= f.maximum && std::isfinite(f.maximum)))
+        const bool fresh = freshChannel(f);
+        const bool figures = std::isfinite(f.minimum) && std::isfinite(f.maximum) && f.minimum <= f.maximum;
+        if (c >= log.values ? !fresh : !fresh && !figures)
             return false;
     }
     return true;
