@@ -27,6 +27,7 @@
 // fill, a block and stray bytes never become samples; the one answer left open is a
 // first record of zeros (a sample at time 0 of value 0, or zeros).
 
+#include "FileStamp.h"
 #include "LogRecord.h"
 
 #include <QString>
@@ -59,29 +60,31 @@ struct Records
     bool cancelled = false;  // the scan was stopped before its end: count is no answer
 };
 
-// A file's records as judged, with what the judgment rests on: the file's name and size
-// and the header fields the rule reads. Readers keep it with the file so that each file
-// is judged once; a file of another name or size, or read with another header, is
-// judged afresh.
+// A file's records as judged, with what the judgment rests on: the file's name, its
+// stamp (which file it is, its size and when it last changed) and the header fields the
+// rule reads. Readers keep it with the file so that each file is judged once; a file of
+// another name, one another program has written since (even to the same size), or one
+// read with another header is judged afresh.
 struct Judgment
 {
     QString fileName;
-    qint64 fileSize = -1;
+    FileStamp file;
     quint8 deviceKind = 0;
     quint8 channelCount = 0;
     quint16 samplePeriod = 0;
     Records records;
 
-    bool holdsFor(const QString& name, qint64 size, const SwapFileHeader& header) const
+    bool holdsFor(const QString& name, const FileStamp& stamp, const SwapFileHeader& header) const
     {
-        return fileName == name && fileSize == size && deviceKind == header.deviceKind
+        return fileName == name && file.sameAs(stamp) && deviceKind == header.deviceKind
             && channelCount == header.channelCount && samplePeriod == header.samplePeriod;
     }
 };
 
-inline Judgment judgment(const QString& name, qint64 size, const SwapFileHeader& header, const Records& records)
+inline Judgment judgment(const QString& name, const FileStamp& stamp, const SwapFileHeader& header,
+                         const Records& records)
 {
-    return Judgment{name, size, header.deviceKind, header.channelCount, header.samplePeriod, records};
+    return Judgment{name, stamp, header.deviceKind, header.channelCount, header.samplePeriod, records};
 }
 
 // Told by the scan of a cut-off log before each piece it reads: the bytes read so far

@@ -1,7 +1,7 @@
 #include "SwapFile.h"
 
-#include "MappedRecords.h"
 #include "ReaderErrors.h"
+#include "RecordReader.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -28,18 +28,17 @@ bool SwapFile::fail(int code)
 
 bool SwapFile::readHeader()
 {
+    m_stamp = fileStampOf(m_file.handle());
     // A file too short for a header block (an empty one included) is no log.
-    if (m_file.size() < LogFormat::headerBlockSize)
-        return fail(NotALog);
-    uchar* block = mapWithinFile(m_file, 0, LogFormat::headerBlockSize);
-    if (!block)
-        return fail(MappingFailed);
-    const char* bytes = reinterpret_cast<const char*>(block);
+    if (!m_stamp.known || m_stamp.size < LogFormat::headerBlockSize)
+        return fail(m_stamp.known ? NotALog : ReadFailed);
+    char bytes[LogFormat::headerBlockSize];
+    if (!readFileAt(m_file, 0, LogFormat::headerBlockSize, bytes))
+        return fail(ReadFailed);
     m_header = decodeHeader(bytes);
     const int problem = checkHeaderLayout(m_header);
     if (problem == NoError && m_header.version > 1)
         m_creationTime = decodeCreationTime(bytes);
-    m_file.unmap(block);
     if (problem != NoError)
         return fail(problem);
     m_layout = layoutOf(m_header);
@@ -49,17 +48,14 @@ bool SwapFile::readHeader()
 
 LogExtent::Records SwapFile::findRecords()
 {
-    const qint64 size = m_file.size();
-    if (m_judged && m_judged->holdsFor(m_file.fileName(), size, m_header))
+    if (m_judged && m_judged->holdsFor(m_file.fileName(), m_stamp, m_header))
         return m_judged->records;
-    // Read, not mapped: a disk that cannot deliver the bytes answers a read with an
-    // error, where touching a mapped page it cannot deliver ends the program.
+    const qint64 size = m_stamp.size;
     const LogExtent::Records records =
         LogExtent::findRecords(size, m_header, [this, size](qint64 offset, qint64 length, char* out) {
-            return offset >= 0 && length > 0 && offset <= size - length && m_file.seek(offset)
-                   && m_file.read(out, length) == length;
+            return offset >= 0 && length > 0 && offset <= size - length && readFileAt(m_file, offset, length, out);
         });
-    m_judged = LogExtent::judgment(m_file.fileName(), size, m_header, records);
+    m_judged = LogExtent::judgment(m_file.fileName(), m_stamp, m_header, records);
     return records;
 }
 
@@ -90,7 +86,7 @@ LogSummary SwapFile::open(const QString& fileName)
     summary.cutOff = records.cutOff;
     double endTime = 0;
     if (records.count > 0 && !readRecordKey(m_file, m_layout, records.count - 1, endTime))
-        fail(MappingFailed);
+        fail(ReadFailed);
     m_endTime = endTime;
     summary.endTime = endTime;
     m_file.close();
@@ -126,7 +122,7 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
     const qint64 records = judged.count;
     m_endTime = 0;
     if (records > 0 && !readRecordKey(m_file, m_layout, records - 1, m_endTime))
-        return fail(MappingFailed);
+        return fail(ReadFailed);
     // A range that starts before the log or after its last sample holds none of the
     // samples asked for: refused, so that an empty output never passes for them.
     if (options.startSec < 0)
@@ -137,19 +133,20 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         return readRecordKey(m_file, m_layout, index, key);
     };
     if (!findRecordRange(options.startSec, options.duration, m_layout, records, keyAt, range))
-        return fail(MappingFailed);
+        return fail(ReadFailed);
     return true;
 }
 
 bool SwapFile::runRecords(const RecordRange& range, const RowHandler& handleRow)
 {
-    MappedRecords records(m_file, m_layout, range.first, range.count);
+    RecordReader records(m_file, m_layout, range.first, range.count);
     double values[maxRecordValues];
     for (qint64 i = 0; i < range.count; ++i) {
         if (m_canceled)
             return false;
+        // A file cut shorter or unreadable since it was judged stops the conversion.
         if (!records.next(values))
-            return fail(MappingFailed);
+            return fail(ReadFailed);
         const RowOutcome outcome = handleRow(values);
         if (i % 1000 == 0) {
             if (m_progressDialog)

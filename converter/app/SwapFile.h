@@ -65,7 +65,8 @@ private:
 
     // Where the records of the open file end, by the rule the logger uses too. A file is
     // judged once: the summary and the conversion of it share the judgment, which holds
-    // while the file keeps its name, its size and the header it was judged with.
+    // while the file keeps its name, its stamp (no other program has written it since)
+    // and the header it was judged with.
     LogExtent::Records findRecords();
     bool beginConversion(const QString& fileName, const ConvertOptions& options, RecordRange& range);
     bool runRecords(const RecordRange& range, const RowHandler& handleRow);
@@ -79,6 +80,7 @@ private:
     qint64 m_creationTime = 0;
     QList<int> m_channels;
     LogLayout m_layout;
+    FileStamp m_stamp; // of the open file, taken as its header is read
     QPointer<QProgressDialog> m_progressDialog;
     std::optional<LogExtent::Judgment> m_judged;
     bool m_canceled = false;

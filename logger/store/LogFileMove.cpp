@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,9 +16,16 @@
 
 namespace LogFileMove {
 
+namespace {
+int openFile(const char* name, int flags, mode_t mode)
+{
+    return ::open(name, flags, mode);
+}
+} // namespace
+
 SystemCalls defaultSystemCalls()
 {
-    return {&::rename, &::write, &::fsync, &::unlink};
+    return {&::rename, &::write, &::fsync, &::unlink, &openFile, &::fchmod};
 }
 
 SystemCalls& systemCalls()
@@ -52,14 +60,17 @@ std::optional<Permissions> permissionsAt(const QByteArray& name)
     return Permissions{mode_t(info.st_mode & 07777), info.st_gid};
 }
 
-// Gives the open file `fd` the permissions of the file it replaces. The group goes first
-// (a change of group clears set-id bits) and only where the user may set it: a group the
-// user is not in stays the user's own, which keeps the file no less private.
-int takePermissions(int fd, const Permissions& permissions)
+// Gives the open file `fd` the permissions of the file it replaces, as far as the file
+// system lets it: one that keeps no modes or groups refuses them, and the log is saved
+// all the same. The group goes first (a change of group clears set-id bits) and only
+// where the user may set it: a group the user is not in stays the user's own, which
+// keeps the file no less private.
+void takePermissions(int fd, const Permissions& permissions)
 {
     if (::fchown(fd, uid_t(-1), permissions.group) != 0)
         qDebug().noquote() << "LogFileMove: the group stays" << qt_error_string(errno);
-    return ::fchmod(fd, permissions.mode) == 0 ? 0 : errno;
+    if (systemCalls().fchmod(fd, permissions.mode) != 0)
+        qDebug().noquote() << "LogFileMove: the mode stays" << qt_error_string(errno);
 }
 
 // Writes every byte, going on after a short write; false with errno set.
@@ -121,45 +132,50 @@ bool syncFolderOf(const QString& name)
     return result == 0;
 }
 
-// Makes `partial` a new file holding a complete copy of `from`, with the permissions of
-// the file it is to replace; errno when it cannot. `created` tells whether a partial
-// file of this copy is there to remove.
-int copyToPartial(const QByteArray& from, const QByteArray& partial, const std::optional<Permissions>& target,
-                  bool* created)
+// Creates the partial file of a copy to `target`, a new file under a name that no file
+// had (O_EXCL), never followed (O_NOFOLLOW): whatever lies at a name, the source among
+// them, is left alone and another name is drawn. Created no more readable than `mode`.
+// The file's descriptor, or -1 with errno set.
+int createPartial(const QString& target, mode_t mode, QByteArray* name)
 {
-    *created = false;
-    // A partial file left by an earlier copy, or anything planted at its name, goes; the
-    // name is then made afresh and never followed: whatever lies there after all makes
-    // the copy fail instead of being written through.
-    if (systemCalls().unlink(partial.constData()) != 0 && errno != ENOENT)
-        return errno;
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = QFile::encodeName(stem + QString::number(QRandomGenerator::system()->generate64(), 36)
+                                  + QStringLiteral(".part"));
+        const int fd = systemCalls().open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes `*partial` a new file beside `to` holding a complete copy of `from`, with the
+// permissions of the file it is to replace; errno when it cannot, and then no partial
+// file stays.
+int copyToPartial(const QByteArray& from, const QString& to, const std::optional<Permissions>& target,
+                  QByteArray* partial)
+{
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    // A copy that replaces a file starts private and takes that file's permissions; a
-    // new one takes the user's usual ones.
-    const int out = ::open(partial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           target ? 0600 : 0666);
+    // A copy that replaces a file is never more readable than that file, from its
+    // creation on; a new one takes the user's usual permissions.
+    const int out = createPartial(to, target ? mode_t(target->mode & 0777) : mode_t(0666), partial);
     if (out < 0) {
         const int error = errno;
         ::close(in);
         return error;
     }
-    *created = true;
-    int error = target ? takePermissions(out, *target) : 0;
-    if (error == 0)
-        error = copyBytes(in, out);
+    if (target)
+        takePermissions(out, *target);
+    int error = copyBytes(in, out);
     if (::close(out) != 0 && error == 0)
         error = errno;
     ::close(in);
+    if (error != 0)
+        systemCalls().unlink(partial->constData());
     return error;
-}
-
-// The hidden file beside `target` that takes a copy until it is complete.
-QString partialNameOf(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
 }
 
 // Puts `from` in place of `to` on one file system, with its bytes and the permissions of
@@ -174,40 +190,37 @@ int renameOnto(const QByteArray& from, const QByteArray& to)
     struct stat before;
     int error = ::fstat(fd, &before) == 0 ? 0 : errno;
     if (error == 0 && target)
-        error = takePermissions(fd, *target);
+        takePermissions(fd, *target);
     if (error == 0 && systemCalls().fsync(fd) != 0)
         error = errno;
     if (error == 0 && systemCalls().rename(from.constData(), to.constData()) != 0)
         error = errno;
     // A file that stays where it was keeps its own permissions.
     if (error != 0 && target) {
-        if (::fchown(fd, uid_t(-1), before.st_gid) != 0 || ::fchmod(fd, before.st_mode & 07777) != 0)
+        if (::fchown(fd, uid_t(-1), before.st_gid) != 0 || systemCalls().fchmod(fd, before.st_mode & 07777) != 0)
             qDebug().noquote() << "LogFileMove: permissions not restored" << qt_error_string(errno);
     }
     ::close(fd);
     return error;
 }
 
-// Copies `from` in place of `to` through the partial file; errno when it cannot, and
-// then no partial file stays. `synced` tells whether the new entry is on the disk.
-int copyOnto(const QString& from, const QString& to, bool* synced)
+// Copies `from` in place of `to` through a partial file; errno when it cannot, and then
+// no partial file stays.
+int copyOnto(const QString& from, const QString& to)
 {
-    *synced = false;
     const QByteArray target = QFile::encodeName(to);
-    const QByteArray partial = QFile::encodeName(partialNameOf(to));
-    bool created = false;
-    int error = copyToPartial(QFile::encodeName(from), partial, permissionsAt(target), &created);
+    QByteArray partial;
+    int error = copyToPartial(QFile::encodeName(from), to, permissionsAt(target), &partial);
+    if (error != 0)
+        return error;
     // The rename replaces a file at the target in one step: whoever looks finds the old
     // log or the new one, never neither.
-    if (error == 0 && systemCalls().rename(partial.constData(), target.constData()) != 0)
+    if (systemCalls().rename(partial.constData(), target.constData()) != 0) {
         error = errno;
-    if (error != 0) {
-        if (created)
-            systemCalls().unlink(partial.constData());
+        systemCalls().unlink(partial.constData());
         return error;
     }
-    *synced = syncFolderOf(to);
-    if (!*synced)
+    if (!syncFolderOf(to))
         qDebug().noquote() << "LogFileMove: the folder of" << to << "was not synced" << qt_error_string(errno);
     return 0;
 }
@@ -216,8 +229,7 @@ int copyOnto(const QString& from, const QString& to, bool* synced)
 
 Result copy(const QString& from, const QString& to)
 {
-    bool synced = false;
-    const int error = copyOnto(from, to, &synced);
+    const int error = copyOnto(from, to);
     return error == 0 ? Result{true, QString(), 0} : failure(error);
 }
 
@@ -232,15 +244,15 @@ Result move(const QString& from, const QString& to)
     }
     if (error != EXDEV)
         return failure(error);
-    bool synced = false;
-    error = copyOnto(from, to, &synced);
+    error = copyOnto(from, to);
     if (error != 0)
         return failure(error);
-    // The source goes only once the rename is sure to outlast a power cut; a folder that
-    // cannot say so leaves the source as a spare.
-    if (!synced)
-        qDebug().noquote() << "LogFileMove::move kept" << from;
-    else if (systemCalls().unlink(source.constData()) != 0)
+    // The target holds the whole log, its bytes on the disk: the move is done and the
+    // source goes, also when the folder could not be synced. Kept, it would be a spare
+    // that nobody knows of (whoever saved now holds the target) and that lies in the
+    // temporary folder, which does not outlast the power cut a folder sync guards
+    // against on many systems anyway.
+    if (systemCalls().unlink(source.constData()) != 0)
         qDebug().noquote() << "LogFileMove::move left" << from << qt_error_string(errno);
     return {true, QString(), 0};
 }

@@ -5,12 +5,16 @@
 // lies on another file system, a USB stick), the log is first copied to a hidden partial
 // file beside the target, which takes the target's place once the copy is whole and on
 // the disk. A move or copy that fails leaves the target as it was, no partial file, and
-// the source whole where it was. The partial file of target NAME is ".NAME.part".
+// the source whole where it was. The partial file of target NAME is ".NAME.<random>.part",
+// made new for each copy: it is never a file that was there before (the source named
+// like a partial file, a link planted at the name, an interrupted save's partial file),
+// and nothing that was there is removed or written through.
 //
 // A log that replaces a file keeps that file's permissions (and its group where the user
-// may set it), so that a private log stays private. The log's bytes are on the disk
-// before the rename and the rename is on the disk (its folder synced) before a moved
-// source goes: after a power cut one of the two names holds the whole log.
+// may set it), so that a private log stays private: a partial file is created no more
+// readable than the file it replaces. Where the file system refuses to set them, the log
+// is saved all the same. The log's bytes are on the disk before the rename, and the
+// rename's folder is synced before a moved source goes.
 
 #include <QString>
 
@@ -32,7 +36,8 @@ Result move(const QString& from, const QString& to);
 Result copy(const QString& from, const QString& to);
 
 // The system calls that tests stand in for, to fail them (a rename across file systems
-// fails with EXDEV, a write to a full disk with ENOSPC) or to see their order. Tests put
+// fails with EXDEV, a write to a full disk with ENOSPC, a change of mode on a file system
+// without modes with EPERM), to act between two of them or to see their order. Tests put
 // the defaults back when done.
 struct SystemCalls
 {
@@ -40,6 +45,8 @@ struct SystemCalls
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd); // of a file, and of the folder a rename changed
     int (*unlink)(const char* name);
+    int (*open)(const char* name, int flags, mode_t mode); // creates the partial file
+    int (*fchmod)(int fd, mode_t mode);
 };
 SystemCalls& systemCalls();
 SystemCalls defaultSystemCalls();

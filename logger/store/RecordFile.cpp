@@ -2,6 +2,8 @@
 
 #include "SwapFileErrors.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 #include <unistd.h>
@@ -23,7 +25,8 @@ bool RecordFile::open(const QString& fileName)
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::ReadOnly))
         return false;
-    m_fileSize = m_file.size();
+    m_stamp = fileStampOf(m_file.handle());
+    m_fileSize = m_stamp.known ? m_stamp.size : m_file.size();
     return true;
 }
 
@@ -38,6 +41,7 @@ void RecordFile::close()
 {
     if (m_file.isOpen())
         m_file.close();
+    m_stamp = FileStamp();
     m_fileSize = 0;
     m_recordSize = 0;
     m_recordCount = 0;
@@ -53,9 +57,8 @@ bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
         m_error = SwapFileErrors::MappingError;
         return false;
     }
-    // Read, not mapped: a disk that cannot deliver the bytes answers a read with an
-    // error, where touching a mapped page it cannot deliver ends the program. A file cut
-    // shorter since it was opened ends the read early: the bytes are no longer there.
+    // A file cut shorter since it was opened ends the read early: the bytes are no
+    // longer there.
     const int fd = m_file.handle();
     while (length > 0) {
         const ssize_t got = readCall()(fd, out, size_t(length), off_t(offset));
@@ -67,7 +70,8 @@ bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
             return false;
         }
         if (got == 0) {
-            m_error = SwapFileErrors::MappingError;
+            m_error = SwapFileErrors::ReadFailed;
+            m_errorString = QCoreApplication::translate("RecordFile", "the file has become shorter");
             return false;
         }
         out += got;
@@ -77,24 +81,25 @@ bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
     return true;
 }
 
-uchar* RecordFile::mapRecords(qint64 first, qint64 count)
+bool RecordFile::readRecords(qint64 first, qint64 count, char* out)
 {
-    m_error = SwapFileErrors::None;
-    uchar* view = nullptr;
-    if (first >= 0 && count > 0 && first + count <= m_recordCount)
-        view = m_file.map(LogFormat::headerBlockSize + first * m_recordSize, count * m_recordSize);
-    if (!view)
+    if (first < 0 || count <= 0 || first > m_recordCount - count) {
         m_error = SwapFileErrors::MappingError;
-    return view;
+        return false;
+    }
+    return readBytes(LogFormat::headerBlockSize + first * m_recordSize, count * m_recordSize, out);
 }
 
 bool RecordFile::keyAt(qint64 index, double* key)
 {
-    uchar* view = mapRecords(index, 1);
-    if (!view)
+    if (index < 0 || index >= m_recordCount) {
+        m_error = SwapFileErrors::MappingError;
         return false;
-    *key = readDoubleLE(reinterpret_cast<const char*>(view));
-    m_file.unmap(view);
+    }
+    char bytes[sizeof(double)];
+    if (!readBytes(LogFormat::headerBlockSize + index * m_recordSize, sizeof bytes, bytes))
+        return false;
+    *key = readDoubleLE(bytes);
     return true;
 }
 

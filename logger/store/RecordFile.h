@@ -1,16 +1,19 @@
 #pragma once
 
-// Read access to the data records of a swap file or log by mapping: every range is
-// checked against the file's size before it is mapped (mapping past the end succeeds
-// on some systems and the first read then kills the program), and records are copied
-// out of the view one at a time.
+// Read access to the data records of a swap file or log, by plain reads into a buffer
+// of the reader's: a disk that cannot deliver the bytes, a stick pulled out or a file
+// another program cut shorter answers a read with an error, where a mapped page that is
+// gone would end the program. Every range is checked against the file's size as it was
+// opened; a file that has since become shorter is a failed read.
 
+#include "FileStamp.h"
 #include "LogRecord.h"
 #include "RecordLayout.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/types.h>
 
@@ -23,8 +26,9 @@ public:
     static ReadCall& readCall();
     static ReadCall defaultReadCall();
 
-    // Error code (or None) of the last failed operation: MappingError, or ReadFailed
-    // when the system refused a read (errorString() then says why).
+    // Error code (or None) of the last failed operation: MappingError for a range outside
+    // the file as it was opened, ReadFailed when the system refused a read or the file
+    // ended before the range did (errorString() then says why).
     int error() const { return m_error; }
     QString errorString() const { return m_errorString; }
 
@@ -38,11 +42,13 @@ public:
     void close();
 
     qint64 fileSize() const { return m_fileSize; }
+    // The file as it was opened: which file, its size and when it last changed.
+    const FileStamp& stamp() const { return m_stamp; }
     qint64 recordSize() const { return m_recordSize; }
     qint64 recordCount() const { return m_recordCount; }
 
     // Copies `length` bytes at `offset` into `out`; false when the range is not inside
-    // the file (error MappingError) or the read fails (error ReadFailed).
+    // the file (error MappingError) or the read fails or comes up short (error ReadFailed).
     bool readBytes(qint64 offset, qint64 length, char* out);
 
     // Time key of record `index` (0 <= index < recordCount()).
@@ -55,19 +61,25 @@ public:
     bool lowerBound(double t, qint64 hint, qint64* index);
     bool upperBound(double t, qint64 hint, qint64* index);
 
-    // Walks records [first, last) in mapped windows of at most `windowBytes` (whole
-    // records, at least one). visit(const char* records, qint64 count, qint64 firstIndex)
-    // returns false to stop early; forEachWindow then returns true as well. False only
-    // when a map fails.
+    // Walks records [first, last) in windows of at most `windowBytes` (whole records, at
+    // least one), each read into one buffer in pieces of at most readPieceBytes.
+    // visit(const char* records, qint64 count, qint64 firstIndex) returns false to stop
+    // early; forEachWindow then returns true as well. False only when a read fails; the
+    // windows before it have been visited.
     template <class Visit>
     bool forEachWindow(qint64 first, qint64 last, qint64 windowBytes, Visit&& visit);
+
+    // Large enough that a read costs nothing per record, small enough that the buffer
+    // stays in the processor's cache while its records are taken out of it.
+    static constexpr qint64 readPieceBytes = 1 << 20;
 
 private:
     template <class Before>
     bool partitionPoint(qint64 hint, Before&& before, qint64* index);
-    uchar* mapRecords(qint64 first, qint64 count);
+    bool readRecords(qint64 first, qint64 count, char* out);
 
     QFile m_file;
+    FileStamp m_stamp;
     qint64 m_fileSize = 0;
     qint64 m_recordSize = 0;
     qint64 m_recordCount = 0;
@@ -79,15 +91,16 @@ template <class Visit>
 bool RecordFile::forEachWindow(qint64 first, qint64 last, qint64 windowBytes, Visit&& visit)
 {
     last = std::min(last, m_recordCount);
-    const qint64 perWindow = std::max<qint64>(1, windowBytes / m_recordSize);
+    if (first >= last)
+        return true;
+    const qint64 perWindow =
+        std::min(std::max<qint64>(1, std::min(windowBytes, readPieceBytes) / m_recordSize), last - first);
+    const std::unique_ptr<char[]> buffer(new char[size_t(perWindow * m_recordSize)]);
     for (qint64 at = first; at < last;) {
         const qint64 count = std::min(perWindow, last - at);
-        uchar* view = mapRecords(at, count);
-        if (!view)
+        if (!readRecords(at, count, buffer.get()))
             return false;
-        const bool goOn = visit(reinterpret_cast<const char*>(view), count, at);
-        m_file.unmap(view);
-        if (!goOn)
+        if (!visit(static_cast<const char*>(buffer.get()), count, at))
             return true;
         at += count;
     }

@@ -116,21 +116,23 @@ void SwapFile::writeHeader(const SwapFileHeader& record)
 
     closeFile();
     forgetExtent();
-    uchar* view = nullptr;
-    if (m_file.open(QIODevice::ReadWrite | QIODevice::Append)
-        && m_file.size() >= LogFormat::headerBlockSize)
-        view = m_file.map(0, LogFormat::headerBlockSize);
-    if (!view) {
-        closeFile();
+    // Written in place, not through a mapping: a file another program cut shorter in
+    // between answers a write, where a mapped page past its end would end the program.
+    const QByteArray block = encodeHeaderBlock(m_header, m_creationTime);
+    const char* bytes = block.constData();
+    bool written = false;
+    if (m_file.open(QIODevice::ReadWrite)) {
+        written = m_file.size() >= LogFormat::headerBlockSize && m_file.seek(0)
+                  && m_file.write(bytes, LogFormat::headerRecordSize) == LogFormat::headerRecordSize
+                  && m_file.seek(LogFormat::creationTimeOffset)
+                  && m_file.write(bytes + LogFormat::creationTimeOffset, sizeof(qint64)) == qint64(sizeof(qint64))
+                  && m_file.flush();
+        m_file.close();
+    }
+    if (!written) {
         emit swapFileError(SwapFileErrors::MappingError);
         return;
     }
-    const QByteArray block = encodeHeaderBlock(m_header, m_creationTime);
-    std::memcpy(view + LogFormat::creationTimeOffset, block.constData() + LogFormat::creationTimeOffset,
-                sizeof(qint64));
-    std::memcpy(view, block.constData(), LogFormat::headerRecordSize);
-    m_file.unmap(view);
-    m_file.close();
     readThresholds();
 }
 
@@ -168,9 +170,10 @@ bool SwapFile::readHeader()
     }
     RecordFile file;
     char bytes[LogFormat::headerRecordSize];
-    if (!file.open(fileName()) || file.fileSize() < LogFormat::headerBlockSize
-        || !file.readBytes(0, LogFormat::headerRecordSize, bytes))
+    if (!file.open(fileName()) || file.fileSize() < LogFormat::headerBlockSize)
         return fail(SwapFileErrors::MappingError);
+    if (!file.readBytes(0, LogFormat::headerRecordSize, bytes))
+        return readFailure(file);
     m_header = decodeHeader(bytes);
     const int problem = RecordLayout::headerProblem(m_header);
     if (problem != SwapFileErrors::None)
@@ -201,9 +204,10 @@ int SwapFile::readReportBlock(char* block)
     RecordFile file;
     if (!file.open(fileName()))
         return SwapFileErrors::CantOpen;
-    if (file.fileSize() < LogFormat::headerAndReportSize
-        || !file.readBytes(file.fileSize() - LogFormat::reportSize, LogFormat::reportSize, block))
+    if (file.fileSize() < LogFormat::headerAndReportSize)
         return SwapFileErrors::MappingError;
+    if (!file.readBytes(file.fileSize() - LogFormat::reportSize, LogFormat::reportSize, block))
+        return file.error();
     return SwapFileErrors::None;
 }
 
@@ -310,6 +314,7 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
     closeFile();
     if (isFileAt(newName))
         return {true, QString()};
+    const FileStamp source = fileStampAt(fileName());
     const LogFileMove::Result put = keepSource ? LogFileMove::copy(fileName(), newName)
                                                : LogFileMove::move(fileName(), newName);
     if (!put.done) {
@@ -317,11 +322,17 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
         return {false, put.reason, put.error};
     }
     m_file.setFileName(newName);
-    // The log there holds the same bytes: its extent goes with it.
+    // The log there holds the bytes the file held when it was judged, unless another
+    // program changed them since: its extent goes with it, stamped anew (a copy is
+    // another file, and a rename or a change of mode moves the change time on).
     {
         QMutexLocker lock(&m_extentMutex);
-        if (m_extent)
+        if (m_extent && m_extent->judgment.file.sameAs(source)) {
             m_extent->judgment.fileName = newName;
+            m_extent->judgment.file = fileStampAt(newName);
+        } else {
+            m_extent.reset();
+        }
     }
     return {true, QString()};
 }

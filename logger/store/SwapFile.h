@@ -32,7 +32,8 @@ class SwapFile : public QObject
 {
     Q_OBJECT
 public:
-    // Largest part of a file mapped at once.
+    // The windows of a file its overview is built in: the overview's steps start low at
+    // each. Records are read in windows of at most this size too.
     static constexpr qint64 mapWindowBytes = 0x6400000; // 100 MiB
 
     explicit SwapFile(QObject* parent = nullptr);
@@ -116,9 +117,10 @@ public:
     // Whole records of the file read last.
     qint64 recordsHeld() const { return m_recordsHeld; }
     // The file read last could not be read to its end: its records end where the read
-    // failed, whatever follows. readErrorCode() is the store's code for the failed read
-    // (ReadFailed, or MappingError for bytes no longer in the file), readError() the
-    // system's reason, when it gave one.
+    // failed, whatever follows, or a later read of its records failed (a file cut shorter
+    // by another program, a stick pulled out, a disk error; raised as ReadFailed).
+    // readErrorCode() is the store's code for the failed read (ReadFailed, or
+    // MappingError for bytes outside the file), readError() the reason, when there is one.
     bool readFailed() const { return m_readFailed; }
     int readErrorCode() const { return m_readErrorCode; }
     QString readError() const { return m_readError; }
@@ -131,8 +133,8 @@ public:
     QCPRange timeRange;           // the whole log, from the report block
     QCPRange viewRange;           // what the navigation strip shows
 
-    // Files are mapped in windows of at most this many bytes. Tests shrink it to see the
-    // overview's window seams on small files.
+    // The overview's windows (mapWindowBytes). Tests shrink them to see the overview's
+    // window seams on small files.
     void setMapWindowBytes(qint64 bytes) { m_mapWindowBytes = bytes; }
 
 signals:
@@ -154,12 +156,18 @@ private:
     void rebuildChannelList();
     bool fail(int code);
     // Every reader starts afresh: a cancel meant for an earlier one neither stops it nor
-    // is reported for it.
+    // is reported for it, nor is a read that failed for an earlier one.
     void startReading()
     {
         m_cancelRequested = false;
         m_wasCancelled = false;
+        m_readFailed = false;
+        m_readErrorCode = SwapFileErrors::None;
+        m_readError.clear();
     }
+    // A read of the file's records failed: the log could not be read to its end. Kept
+    // for readFailed() and raised (ReadFailed); false.
+    bool readFailure(const RecordFile& records);
     void closeFile();
     // Opens the file for reading with its records' size known; false after raising the
     // matching code (nothing raised when the file cannot be opened and openCode is 0).
@@ -174,7 +182,7 @@ private:
     bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr,
                            const LogExtent::Visit& visit = {});
     // The records of the file as judged and kept; -1 when it has not been judged since
-    // the logger last changed it.
+    // the logger or another program last changed it.
     qint64 judgedRecordCount();
     // Drops the kept extent: the logger itself changed the file.
     void forgetExtent();
@@ -202,17 +210,17 @@ private:
     // Makes `channel` at record position `position` the overview's, with `threshold`;
     // returns the level its values are compared with.
     double beginOverview(int channel, int position, double threshold);
-    // How many records one mapped window of the file holds: the overview's steps start
-    // low at each.
+    // How many records one window of the overview holds: its steps start low at each.
     qint64 recordsPerMapWindow(qint64 recordBytes) const;
     // The threshold of a channel, for channels that have one (0 to 2); else the first.
     double thresholdOf(int channel) const;
-    // Copies records [first, last) into the maps; false when a map fails or on cancel.
+    // Copies records [first, last) into the maps; false when a read fails or on cancel.
+    // The records read before a failure are in the maps.
     bool readInto(RecordFile& records, qint64 first, qint64 last,
                   const QList<QCPGraphDataContainer*>& targets, ProgressDialog* dialog);
     bool readTimeRange();
     // The last 120 bytes of the file: CantOpen, MappingError (also for a file too short to
-    // hold them) or None.
+    // hold them), ReadFailed or None.
     int readReportBlock(char* block);
 
     SwapFileHeader m_header;

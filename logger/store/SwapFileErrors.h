@@ -10,9 +10,9 @@ enum Code {
     CantSave = 4,
     CantRemove = 5,
     WriteFailed = 6,
-    ReadFailed = 7,      // a saved log cannot be opened for loading
+    ReadFailed = 7,      // a saved log cannot be opened for loading, or its bytes cannot be read
     WrongReadLength = 8,
-    MappingError = 9,    // mapping failed or the range lies outside the file
+    MappingError = 9,    // the range lies outside the file, or the file is too short for it
     WrongChannels = 11,  // channel count, mask and channel list disagree
 };
 } // namespace SwapFileErrors

@@ -89,7 +89,7 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     OverviewFeed feed(steps, recordBytes, 8 * (position + 1), recordsPerMapWindow(recordBytes));
     OverviewProgress progress(dialog, records.recordCount());
     bool cancelled = false;
-    const bool mapped = records.forEachWindow(
+    const bool read = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes,
         [&](const char* record, qint64 count, qint64 at) {
             for (qint64 r = 0; r < count; ++r, record += recordBytes) {
@@ -106,8 +106,8 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
         m_wasCancelled = true;
         return false;
     }
-    if (!mapped)
-        return fail(SwapFileErrors::MappingError);
+    if (!read)
+        return readFailure(records);
     feed.finish();
     steps.add(m_endTime, 0);
     readTimeRange();

@@ -43,7 +43,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
     std::optional<KeptExtent> extent;
     {
         QMutexLocker lock(&m_extentMutex);
-        if (m_extent && m_extent->judgment.holdsFor(fileName(), records.fileSize(), m_header))
+        if (m_extent && m_extent->judgment.holdsFor(fileName(), records.stamp(), m_header))
             extent = m_extent;
     }
     if (!extent) {
@@ -72,7 +72,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
             m_wasCancelled = true;
             return false;
         }
-        extent->judgment = LogExtent::judgment(fileName(), records.fileSize(), m_header, judged);
+        extent->judgment = LogExtent::judgment(fileName(), records.stamp(), m_header, judged);
         if (!judged.readFailed) {
             extent->readErrorCode = SwapFileErrors::None;
             extent->readError.clear();
@@ -93,7 +93,9 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
 qint64 SwapFile::judgedRecordCount()
 {
     QMutexLocker lock(&m_extentMutex);
-    return m_extent && m_extent->judgment.fileName == fileName() ? m_extent->judgment.records.count : -1;
+    return m_extent && m_extent->judgment.holdsFor(fileName(), fileStampAt(fileName()), m_header)
+               ? m_extent->judgment.records.count
+               : -1;
 }
 
 void SwapFile::forgetExtent()
@@ -128,14 +130,14 @@ ChannelStatistics SwapFile::statisticsOfRecords()
             return *m_extent->statistics;
     }
     const qint64 recordBytes = records.recordSize();
-    const bool mapped = records.forEachWindow(
+    const bool read = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes, [&](const char* record, qint64 count, qint64) {
             for (qint64 r = 0; r < count; ++r, record += recordBytes)
                 addToStatistics(statistics, record);
             return true;
         });
-    if (!mapped) {
-        fail(SwapFileErrors::MappingError);
+    if (!read) {
+        readFailure(records);
         return statistics;
     }
     keepStatistics(statistics);
@@ -155,8 +157,18 @@ bool SwapFile::readLastKey(RecordFile& records, double* key)
     if (records.recordCount() == 0)
         return true;
     if (!records.keyAt(records.recordCount() - 1, key))
-        return fail(SwapFileErrors::MappingError);
+        return readFailure(records);
     return true;
+}
+
+bool SwapFile::readFailure(const RecordFile& records)
+{
+    if (records.error() != SwapFileErrors::ReadFailed)
+        return fail(records.error());
+    m_readFailed = true;
+    m_readErrorCode = SwapFileErrors::ReadFailed;
+    m_readError = records.errorString();
+    return fail(SwapFileErrors::ReadFailed);
 }
 
 // The records of the time stretch [start, end]: the file's estimate says where to look,
@@ -170,10 +182,10 @@ bool SwapFile::readStretch(RecordFile& records, double start, double end, qint64
         return fail(SwapFileErrors::WrongReadLength);
     const quint16 period = m_header.samplePeriod;
     if (!records.lowerBound(start, RecordLayout::estimatedIndex(start, period), first))
-        return fail(SwapFileErrors::MappingError);
+        return readFailure(records);
     const qint64 hint = std::max(*first, RecordLayout::estimatedIndex(end, period));
     if (!records.upperBound(end, hint, last))
-        return fail(SwapFileErrors::MappingError);
+        return readFailure(records);
     if (*last < *first)
         return fail(SwapFileErrors::WrongReadLength);
     return true;
@@ -190,7 +202,7 @@ bool SwapFile::readInto(RecordFile& records, qint64 first, qint64 last,
     for (auto& points : gathered)
         points.reserve(qsizetype(total));
     bool cancelled = false;
-    const bool mapped = records.forEachWindow(
+    const bool read = records.forEachWindow(
         first, last, m_mapWindowBytes, [&](const char* record, qint64 count, qint64 at) {
             for (qint64 r = 0; r < count; ++r, record += recordBytes) {
                 if (m_cancelRequested) {
@@ -216,8 +228,8 @@ bool SwapFile::readInto(RecordFile& records, qint64 first, qint64 last,
         });
     for (int i = 0; i < values; ++i)
         insertOrReplace(*targets.at(i), gathered.at(i));
-    if (!mapped)
-        return fail(SwapFileErrors::MappingError);
+    if (!read)
+        return readFailure(records);
     return !cancelled;
 }
 
@@ -288,11 +300,11 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     // The first `seconds` of the log, counted from its first record.
     double firstKey = 0;
     if (records.recordCount() > 0 && !records.keyAt(0, &firstKey))
-        return fail(SwapFileErrors::MappingError);
+        return readFailure(records);
     qint64 last = 0;
     if (!records.lowerBound(firstKey + seconds,
                             RecordLayout::estimatedIndex(seconds, m_header.samplePeriod), &last))
-        return fail(SwapFileErrors::MappingError);
+        return readFailure(records);
     if (!readInto(records, 0, last, targets, dialog))
         return false;
     if (supplyForm)
@@ -373,15 +385,15 @@ double SwapFile::channelAverage(const QCPRange& window, int channel)
     const int valueOffset = 8 * (position + 1);
     double sum = 0;
     qint64 count = 0;
-    const bool mapped = records.forEachWindow(
+    const bool read = records.forEachWindow(
         first, last, m_mapWindowBytes, [&](const char* record, qint64 n, qint64) {
             for (qint64 r = 0; r < n; ++r, record += recordBytes)
                 sum += readDoubleLE(record + valueOffset);
             count += n;
             return true;
         });
-    if (!mapped) {
-        fail(SwapFileErrors::MappingError);
+    if (!read) {
+        readFailure(records);
         return DBL_MAX;
     }
     return count > 0 ? sum / double(count) : DBL_MAX;

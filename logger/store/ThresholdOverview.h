@@ -19,7 +19,7 @@ public:
 
     void add(double key, double value);
 
-    // Every mapped window of the file starts low.
+    // Every window of the file starts low.
     void startWindow() { m_high = false; }
     void addRecord(double key, double value)
     {
@@ -52,7 +52,7 @@ private:
 
 // Feeds one channel of a log's records into the steps in file order, each window of
 // `perWindow` records from the first on starting low: the steps the file gives when it
-// is mapped window by window, whether its records come from the maps or from a scan's
+// is read window by window, whether its records come from the maps or from a scan's
 // reads.
 class OverviewFeed
 {

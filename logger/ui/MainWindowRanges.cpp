@@ -109,9 +109,20 @@ bool MainWindow::readChartWindow(GLWidget* chart, double centre, double width)
         return false;
     }
     chart->fileGoneReported = false;
-    chart->clearData();
-    if (file)
-        file->readWindow(centre, width, chart->channelMaps);
+    if (!file) {
+        chart->clearData();
+        return true;
+    }
+    // The window is read aside and shown once it is whole: a log that can no longer be
+    // read to its end keeps showing what it showed.
+    ChannelMaps window;
+    for (const ChannelMap& map : std::as_const(chart->channelMaps))
+        window.append(map ? ChannelMap::create() : ChannelMap());
+    if (file->readWindow(centre, width, window)) {
+        for (qsizetype i = 0; i < window.size(); ++i)
+            if (window.at(i))
+                *chart->channelMaps.at(i) = *window.at(i);
+    }
     return true;
 }
 

@@ -98,6 +98,14 @@ void MainWindow::on_swapFileError(int code)
 {
     m_lastSwapFileError = code;
     qDebug() << "on_swapFileError " + swapFileErrorText(code);
+    // A log whose records could not be read (cut shorter by another program, a stick
+    // pulled out, a disk error) is named as such, with the reason.
+    const auto* file = qobject_cast<const SwapFile*>(sender());
+    if (code == SwapFileErrors::ReadFailed && file && file->readFailed()) {
+        const QString reason = file->readError();
+        showError([reason] { return tr("The log could not be read to its end: %1").arg(reason); }, 5000);
+        return;
+    }
     showError([code] { return swapFileErrorText(code); }, 5000);
 }
 

@@ -195,8 +195,8 @@ QString systemReason(int error, const QString& said)
 {
     switch (error) {
     case ENOSPC: return MainWindow::tr("No space left on device");
-    case EACCES:
-    case EPERM: return MainWindow::tr("Permission denied");
+    case EACCES: return MainWindow::tr("Permission denied");
+    case EPERM: return MainWindow::tr("Operation not permitted");
     case EROFS: return MainWindow::tr("Read-only file system");
     case EFBIG: return MainWindow::tr("File too large");
     default: return said;

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace TestLogs;
 
 class TestConverterReader : public QObject
@@ -160,6 +163,38 @@ private slots:
 
     // Record ranges over logs without and with a gap: the estimate is exact for even
     // records, the keys decide after a gap.
+    // The judgment of a log holds only for the file as it was judged: a sound log whose
+    // later half another program zeroes in place, keeping its size, is judged afresh and
+    // holds only the samples before the zeros.
+    void rewriteOfTheSameSizeIsJudgedAfresh()
+    {
+        const QString name = path("rewritten.talvo");
+        QVERIFY(writeFile(name, logBytes(header(0x07, 10), 0, records(100, 10, 3))));
+        SwapFile reader;
+        LogSummary summary = reader.open(name);
+        QVERIFY(summary.valid);
+        QVERIFY(!summary.cutOff);
+        QCOMPARE(summary.recordCount, qint64(100));
+
+        QFile log(name);
+        const qint64 size = log.size();
+        const qint64 half = LogFormat::headerBlockSize + 50 * 32;
+        QVERIFY(log.open(QIODevice::ReadWrite));
+        QVERIFY(log.seek(half));
+        QCOMPARE(log.write(QByteArray(size - half, '\0')), size - half);
+        QVERIFY(log.flush());
+        struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
+        QCOMPARE(::futimens(log.handle(), times), 0);
+        log.close();
+        QCOMPARE(QFileInfo(name).size(), size);
+
+        summary = reader.open(name);
+        QVERIFY(summary.valid);
+        QVERIFY(summary.cutOff);
+        QCOMPARE(summary.recordCount, qint64(50));
+        QCOMPARE(summary.endTime, 0.049);
+    }
+
     void recordRanges_data()
     {
         QTest::addColumn<int>("gapFrom");

@@ -67,6 +67,19 @@ void cancelAt(QTimer& watcher, int percent)
     });
     watcher.start(0);
 }
+
+// Cuts the log to `size` bytes, as another program could, once the conversion's progress
+// dialog shows `percent` or more: its records are being read by then.
+void shortenAt(QTimer& watcher, int percent, const QString& log, qint64 size)
+{
+    QObject::connect(&watcher, &QTimer::timeout, [percent, log, size] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w))
+                if (dialog->isVisible() && dialog->value() >= percent && QFileInfo(log).size() > size)
+                    QFile::resize(log, size);
+    });
+    watcher.start(0);
+}
 } // namespace
 
 // Records the folders the status line asks the desktop to open.
@@ -464,6 +477,10 @@ private slots:
         QTest::newRow("log gone") << "gone" << false << "Can't open file";
         QTest::newRow("log gone, xlsx") << "gone" << true << "Can't open file";
         QTest::newRow("cancelled") << "cancel" << false << QString();
+        // Cut shorter by another program while its records are read: the conversion stops
+        // with the read failure and leaves no output of the records it read.
+        QTest::newRow("log shortened while read") << "shortened" << false << "Failed to read file";
+        QTest::newRow("log shortened while read, xlsx") << "shortened" << true << "Failed to read file";
         QTest::newRow("output folder refuses the file") << "blocked" << false << "Can't create output file";
         QTest::newRow("output folder refuses the file, xlsx") << "blocked" << true << "Can't create output file";
     }
@@ -490,7 +507,7 @@ private slots:
         } else if (log == "gone") {
             // Listed in the folder, but what it leads to is gone.
             QVERIFY(QFile::link(dir.filePath("removed.talvo"), name));
-        } else if (log == "cancel") {
+        } else if (log == "cancel" || log == "shortened") {
             writeLog(name, 0x01, 300000, 1, created);
         } else {
             writeLog(name, 0x01, 50, 10, created);
@@ -502,6 +519,8 @@ private slots:
             writeFile(output, "earlier output");
         if (log == "cancel")
             cancelAt(watcher, 30);
+        if (log == "shortened")
+            shortenAt(watcher, 1, name, LogFormat::headerBlockSize + 1000 * 16);
 
         MainWindow w;
         useCsv(w, false);

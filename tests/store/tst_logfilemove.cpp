@@ -1,6 +1,6 @@
-// Putting a log under the user's name: what lies at the hidden partial name, the
-// permissions of a replaced file, and the order in which the bytes, the rename and the
-// folder reach the disk before a moved source goes.
+// Putting a log under the user's name: what lies at a partial file's name, a source
+// named like one, the permissions of a replaced file, and the order in which the bytes,
+// the rename and the folder reach the disk before a moved source goes.
 
 #include "LogFileMove.h"
 
@@ -40,20 +40,30 @@ struct stat statOf(const QString& path)
 }
 
 // Stands in for the system calls and writes down each, naming its file by role: the
-// source, the partial file, the target and the target's folder. A rename between two
-// folders fails as across file systems when `across` is set; a folder's fsync fails
-// when `folderFails` is set.
+// source, a partial file (".run.talvo.<anything>.part"), the target and the target's
+// folder. A rename between two folders fails as across file systems when `across` is
+// set; a folder's fsync fails when `folderFails` is set; every change of mode fails
+// when `modeRefused` is set, as on a file system without modes. With `plant` set, the
+// file of that path is put at the name of a partial file just before it is created,
+// as another program could: `plantLink` makes it a link to that file instead.
 struct CallLog
 {
     static inline QStringList calls;
     static inline QMap<QString, QString> roles; // absolute path → role
     static inline bool across = false;
     static inline bool folderFails = false;
+    static inline bool modeRefused = false;
+    static inline QString plant;
+    static inline bool plantLink = false;
+    static inline QStringList planted;
 
     static QString folderOf(const char* name) { return QFileInfo(QFile::decodeName(name)).absolutePath(); }
     static QString role(const char* name)
     {
-        return roles.value(QFileInfo(QFile::decodeName(name)).absoluteFilePath(), QStringLiteral("?"));
+        const QFileInfo info(QFile::decodeName(name));
+        if (info.fileName().startsWith(QLatin1String(".run.talvo.")) && info.fileName().endsWith(QLatin1String(".part")))
+            return QStringLiteral("partial");
+        return roles.value(info.absoluteFilePath(), QStringLiteral("?"));
     }
     static QString roleOf(int fd)
     {
@@ -99,16 +109,52 @@ struct CallLog
         note(QStringLiteral("unlink ") + role(name));
         return ::unlink(name);
     }
+    static int open(const char* name, int flags, mode_t mode)
+    {
+        note(QStringLiteral("open ") + role(name));
+        if (!plant.isEmpty() && planted.isEmpty()) {
+            planted << QFile::decodeName(name);
+            const QByteArray from = QFile::encodeName(plant);
+            if (plantLink ? ::symlink(from.constData(), name) != 0 : ::link(from.constData(), name) != 0)
+                planted.clear();
+        }
+        return ::open(name, flags, mode);
+    }
+    static int fchmod(int fd, mode_t mode)
+    {
+        note(QStringLiteral("fchmod ") + roleOf(fd));
+        if (modeRefused) {
+            errno = EPERM;
+            return -1;
+        }
+        return ::fchmod(fd, mode);
+    }
 
-    CallLog(bool acrossFileSystems, bool folderSyncFails)
+    CallLog(bool acrossFileSystems, bool folderSyncFails, bool refuseModes = false)
     {
         calls.clear();
+        planted.clear();
         across = acrossFileSystems;
         folderFails = folderSyncFails;
-        LogFileMove::systemCalls() = {&CallLog::rename, &CallLog::write, &CallLog::fsync, &CallLog::unlink};
+        modeRefused = refuseModes;
+        LogFileMove::systemCalls() = {&CallLog::rename, &CallLog::write,  &CallLog::fsync,
+                                      &CallLog::unlink, &CallLog::open, &CallLog::fchmod};
     }
-    ~CallLog() { LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls(); }
+    ~CallLog()
+    {
+        LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls();
+        plant.clear();
+        plantLink = false;
+    }
 };
+
+// The names in `folder`, hidden ones too, in code-point order.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
 
 } // namespace
 
@@ -140,39 +186,85 @@ private slots:
         writeBytes(m_source, m_log);
     }
 
-    // Whatever lies at the partial name (a link to another of the user's files, a partial
-    // file an earlier copy left) is removed, never written through: the linked file keeps
-    // its bytes, the target becomes a regular file holding the log, and no partial file
-    // stays. The copy of a capture and a move across file systems both go this way.
-    void partialNameIsMadeAfresh_data()
+    // A partial file is always a new file: whatever another program puts at its name
+    // just before it is created (a link to another of the user's files, a file of its
+    // own) is left alone and never written through, and the copy goes to another name.
+    // The linked file keeps its bytes, the target becomes a regular file holding the
+    // log, and no partial file of the copy stays. The copy of a capture and a move
+    // across file systems both go this way.
+    void partialFileIsAlwaysNew_data()
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("link");
         QTest::newRow("copy, link") << false << true;
         QTest::newRow("move across, link") << true << true;
-        QTest::newRow("copy, stale partial") << false << false;
-        QTest::newRow("move across, stale partial") << true << false;
+        QTest::newRow("copy, file") << false << false;
+        QTest::newRow("move across, file") << true << false;
     }
-    void partialNameIsMadeAfresh()
+    void partialFileIsAlwaysNew()
     {
         QFETCH(bool, move);
         QFETCH(bool, link);
         const QString other = m_dir.filePath("private.txt");
         const QByteArray otherBytes("the user's other file");
         writeBytes(other, otherBytes);
-        if (link)
-            QVERIFY(QFile::link(other, m_partial));
-        else
-            writeBytes(m_partial, QByteArray(5000, 'x'));
+        // A file left by an interrupted save under the name earlier saves used.
+        const QByteArray stale(5000, 'x');
+        writeBytes(m_partial, stale);
 
-        CallLog calls(true, false);
-        const LogFileMove::Result result = put(move ? "move" : "copy");
+        LogFileMove::Result result;
+        QStringList planted;
+        {
+            CallLog calls(true, false);
+            CallLog::plant = other;
+            CallLog::plantLink = link;
+            result = put(move ? "move" : "copy");
+            planted = CallLog::planted;
+        }
         QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(planted.size(), 1);
         QCOMPARE(readAll(other), otherBytes);
+        QCOMPARE(readAll(planted.constFirst()), otherBytes);
+        QCOMPARE(QFileInfo(planted.constFirst()).isSymLink(), link);
         QVERIFY(S_ISREG(statOf(m_target).st_mode));
         QCOMPARE(readAll(m_target), m_log);
-        QVERIFY(!QFileInfo(m_partial).exists() && !QFileInfo(m_partial).isSymLink());
+        QCOMPARE(readAll(m_partial), stale);
+        QStringList left{QFileInfo(planted.constFirst()).fileName(), ".run.talvo.part", "run.talvo"};
+        left.sort();
+        QCOMPARE(namesIn(m_dir.filePath("logs")), left);
         QCOMPARE(QFile::exists(m_source), !move);
+    }
+
+    // A log named like a partial file of its target (left by an interrupted save, then
+    // opened) is saved as that target, by copy and by move: the save never takes its own
+    // source for a partial file to clear away.
+    void sourceNamedLikeThePartialFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("move") << "move";
+        QTest::newRow("move across") << "across";
+    }
+    void sourceNamedLikeThePartialFile()
+    {
+        QFETCH(QString, how);
+        m_source = m_partial;
+        writeBytes(m_source, m_log);
+        writeBytes(m_target, "an older log");
+        LogFileMove::Result result;
+        {
+            CallLog calls(how == QLatin1String("across"), false);
+            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target)
+                                                  : LogFileMove::move(m_source, m_target);
+        }
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(readAll(m_target), m_log);
+        const bool copied = how == QLatin1String("copy");
+        QCOMPARE(QFile::exists(m_source), copied);
+        if (copied)
+            QCOMPARE(readAll(m_source), m_log);
+        const QStringList left = copied ? QStringList{".run.talvo.part", "run.talvo"} : QStringList{"run.talvo"};
+        QCOMPARE(namesIn(m_dir.filePath("logs")), left);
     }
 
     // A log that replaces a file keeps its mode, by a copy, by a move on one file system
@@ -182,19 +274,26 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("mode"); // of the file there before; -1: none
-        QTest::addColumn<int>("expected");
-        QTest::newRow("copy over 0600") << "copy" << 0600 << 0600;
-        QTest::newRow("move over 0600") << "move" << 0600 << 0600;
-        QTest::newRow("move across over 0600") << "across" << 0600 << 0600;
-        QTest::newRow("copy over 0640") << "copy" << 0640 << 0640;
-        QTest::newRow("move over 0664") << "move" << 0664 << 0664;
-        QTest::newRow("copy to a new name") << "copy" << -1 << 0644;
-        QTest::newRow("move across to a new name") << "across" << -1 << 0644;
+        QTest::addColumn<bool>("refused"); // the file system refuses every change of mode
+        QTest::addColumn<int>("expected"); // -1: any
+        QTest::newRow("copy over 0600") << "copy" << 0600 << false << 0600;
+        QTest::newRow("move over 0600") << "move" << 0600 << false << 0600;
+        QTest::newRow("move across over 0600") << "across" << 0600 << false << 0600;
+        QTest::newRow("copy over 0640") << "copy" << 0640 << false << 0640;
+        QTest::newRow("move over 0664") << "move" << 0664 << false << 0664;
+        QTest::newRow("copy to a new name") << "copy" << -1 << false << 0644;
+        QTest::newRow("move across to a new name") << "across" << -1 << false << 0644;
+        // Where no mode can be set, the log is saved all the same, and a copy is created
+        // no more readable than the file it replaces.
+        QTest::newRow("copy over 0600, modes refused") << "copy" << 0600 << true << 0600;
+        QTest::newRow("move across over 0640, modes refused") << "across" << 0640 << true << 0640;
+        QTest::newRow("move over 0600, modes refused") << "move" << 0600 << true << -1;
     }
     void replacedFileKeepsItsMode()
     {
         QFETCH(QString, how);
         QFETCH(int, mode);
+        QFETCH(bool, refused);
         QFETCH(int, expected);
         const mode_t umaskWas = ::umask(022);
         const QByteArray target = QFile::encodeName(m_target);
@@ -211,39 +310,37 @@ private slots:
         ::chmod(QFile::encodeName(m_source).constData(), 0644);
         LogFileMove::Result result;
         {
-            CallLog calls(how == QLatin1String("across"), false);
+            CallLog calls(how == QLatin1String("across"), false, refused);
             result = put(how);
         }
         ::umask(umaskWas);
         QVERIFY2(result.done, qPrintable(result.reason));
         QCOMPARE(readAll(m_target), m_log);
         const struct stat info = statOf(m_target);
-        QCOMPARE(int(info.st_mode & 07777), expected);
+        if (expected >= 0)
+            QCOMPARE(int(info.st_mode & 07777), expected);
         QCOMPARE(info.st_gid, group);
     }
 
     // The system calls in their order. A move on one file system has the source's bytes
     // on the disk before it renames it over the target, and the folder after. Across file
     // systems the copy's bytes are on the disk before the partial file takes the target's
-    // name, that rename is on the disk before the source goes, and a folder that cannot be
-    // synced keeps the source.
+    // name, and the folder is synced before the source goes; a folder that cannot be
+    // synced does not keep the source as a spare nobody knows of.
     void orderOfCalls_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("folderFails");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("move") << "move" << false
-                              << QStringList{"fsync source", "rename source target", "fsync folder"};
-        QTest::newRow("move across")
-            << "across" << false
-            << QStringList{"fsync source", "rename source target EXDEV", "unlink partial", "write partial",
-                           "fsync partial", "rename partial target", "fsync folder", "unlink source"};
-        QTest::newRow("move across, folder not synced")
-            << "across" << true
-            << QStringList{"fsync source", "rename source target EXDEV", "unlink partial", "write partial",
-                           "fsync partial", "rename partial target", "fsync folder"};
+                              << QStringList{"fchmod source", "fsync source", "rename source target", "fsync folder"};
+        const QStringList across{"fchmod source", "fsync source", "rename source target EXDEV",
+                                 "fchmod source", "open partial", "fchmod partial", "write partial",
+                                 "fsync partial", "rename partial target", "fsync folder", "unlink source"};
+        QTest::newRow("move across") << "across" << false << across;
+        QTest::newRow("move across, folder not synced") << "across" << true << across;
         QTest::newRow("copy") << "copy" << false
-                              << QStringList{"unlink partial", "write partial", "fsync partial",
+                              << QStringList{"open partial", "fchmod partial", "write partial", "fsync partial",
                                              "rename partial target", "fsync folder"};
     }
     void orderOfCalls()
@@ -254,7 +351,6 @@ private slots:
         writeBytes(m_target, "an older log");
         CallLog::roles = {{QFileInfo(m_source).absoluteFilePath(), "source"},
                           {QFileInfo(m_target).absoluteFilePath(), "target"},
-                          {QFileInfo(m_partial).absoluteFilePath(), "partial"},
                           {QFileInfo(m_target).absolutePath(), "folder"}};
         LogFileMove::Result result;
         {
@@ -264,7 +360,8 @@ private slots:
         QVERIFY2(result.done, qPrintable(result.reason));
         QCOMPARE(CallLog::calls, calls);
         QCOMPARE(readAll(m_target), m_log);
-        QCOMPARE(QFile::exists(m_source), how == QLatin1String("copy") || folderFails);
+        QCOMPARE(QFile::exists(m_source), how == QLatin1String("copy"));
+        QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
     }
 };
 

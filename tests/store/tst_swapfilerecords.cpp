@@ -7,6 +7,7 @@
 #include "LogExtent.h"
 #include "LogFixture.h"
 #include "LoggerState.h"
+#include "RecordFile.h"
 #include "SwapFile.h"
 #include "SwapFileWriter.h"
 #include "TruncationFault.h"
@@ -17,12 +18,53 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 constexpr quint16 period8Hz = 1250; // 0.125 s: every key is exact in binary
+
+// A disk that goes wrong under the store's reads while it lives, at the first read that
+// reaches past `from` bytes: from then on reads past `from` fail (EIO, as a failing
+// stick's do), or another program has cut the file to `from` bytes just before that read.
+class DiskFault
+{
+public:
+    enum Kind { ReadError, Shortened };
+    DiskFault(Kind kind, const QString& path, qint64 from)
+    {
+        s_kind = kind;
+        s_path = QFile::encodeName(path);
+        s_from = from;
+        RecordFile::readCall() = &read;
+    }
+    ~DiskFault() { RecordFile::readCall() = RecordFile::defaultReadCall(); }
+    DiskFault(const DiskFault&) = delete;
+    DiskFault& operator=(const DiskFault&) = delete;
+
+private:
+    static ssize_t read(int fd, void* buffer, size_t size, off_t offset)
+    {
+        if (offset + qint64(size) > s_from) {
+            if (s_kind == ReadError) {
+                errno = EIO;
+                return -1;
+            }
+            if (::truncate(s_path.constData(), s_from) != 0)
+                return -1;
+        }
+        return ::pread(fd, buffer, size, offset);
+    }
+    static inline Kind s_kind = ReadError;
+    static inline QByteArray s_path;
+    static inline qint64 s_from = 0;
+};
 
 int lastCode(const QSignalSpy& spy)
 {
@@ -64,6 +106,18 @@ class TestSwapFileRecords : public QObject
         LogPlan plan;
         plan.header = analyzerHeader(0x05, period8Hz);
         plan.keys = keys;
+        return writeLog(m_dir.filePath(name), plan);
+    }
+
+    // analyzerLog closed by a report block that agrees with its records: a sound log.
+    QString soundLog(const QString& name, const QVector<double>& keys)
+    {
+        LogPlan plan;
+        plan.header = analyzerHeader(0x05, period8Hz);
+        plan.keys = keys;
+        plan.report.lowerKey = 0;
+        plan.report.latestKey = keys.constLast();
+        plan.report.count = keys.size();
         return writeLog(m_dir.filePath(name), plan);
     }
 
@@ -281,6 +335,96 @@ private slots:
 
         QVERIFY(file.load(path, 1, maps));
         QCOMPARE(LogExtent::bytesRead() - before, 2 * scanBytes);
+    }
+
+    // A log opened and judged whose disk fails, or which another program cuts shorter,
+    // between the open and a read of its records (a drag, a strip click, a calculator
+    // row): the read stops with ReadFailed and the reason, the program goes on, and a
+    // later read gets what the file then holds.
+    void failedReadsEndTheReadOnly_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        const QString io = qt_error_string(EIO);
+        const QString shorter = QStringLiteral("the file has become shorter");
+        for (const char* reader : {"window", "average", "overview", "end time"}) {
+            QTest::addRow("%s, disk error", reader) << reader << int(DiskFault::ReadError) << io;
+            QTest::addRow("%s, shortened", reader) << reader << int(DiskFault::Shortened) << shorter;
+        }
+    }
+    void failedReadsEndTheReadOnly()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        const QString path = soundLog("failing.talvo", evenKeys(160, period8Hz));
+        SwapFile file;
+        file.setMapWindowBytes(24 * 10);
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 0, maps));
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        // Records 40 on (5 s on) can no longer be read.
+        const qint64 from = LogFormat::headerBlockSize + 40 * 24;
+        auto read = [&] {
+            maps = emptyMaps(3);
+            if (reader == QLatin1String("window"))
+                return file.readWindow(10.0, 4.0, maps);
+            if (reader == QLatin1String("average"))
+                return file.channelAverage(QCPRange(1.0, 12.0), 0) != DBL_MAX;
+            if (reader == QLatin1String("overview"))
+                return file.decimateAll(nullptr);
+            return file.readEndTime();
+        };
+        {
+            DiskFault disk(DiskFault::Kind(fault), path, from);
+            QVERIFY(!read());
+        }
+        QCOMPARE(lastCode(errors), int(SwapFileErrors::ReadFailed));
+        QVERIFY(file.readFailed());
+        QCOMPARE(file.readError(), reason);
+
+        // Read again: the whole log, or the records the cut file still holds.
+        errors.clear();
+        QVERIFY(read());
+        QVERIFY(!file.readFailed());
+        QVERIFY(errors.isEmpty());
+        const bool shortened = fault == DiskFault::Shortened;
+        QCOMPARE(file.isCutOff(), shortened);
+        QCOMPARE(file.recordsHeld(), qint64(shortened ? 40 : 160));
+    }
+
+    // A judgment holds only for the file as it was judged: a sound log whose later half
+    // another program zeroes in place, keeping its size, is judged afresh and holds only
+    // the samples before the zeros.
+    void rewriteOfTheSameSizeIsJudgedAfresh()
+    {
+        const QString path = soundLog("rewritten.talvo", evenKeys(160, period8Hz));
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 0, maps));
+        QVERIFY(!file.isCutOff());
+        QCOMPARE(file.recordsHeld(), qint64(160));
+
+        QFile log(path);
+        const qint64 size = log.size();
+        const qint64 half = LogFormat::headerBlockSize + 80 * 24;
+        QVERIFY(log.open(QIODevice::ReadWrite));
+        QVERIFY(log.seek(half));
+        QCOMPARE(log.write(QByteArray(size - half, '\0')), size - half);
+        QVERIFY(log.flush());
+        struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
+        QCOMPARE(::futimens(log.handle(), times), 0);
+        log.close();
+        QCOMPARE(QFileInfo(path).size(), size);
+
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        QVERIFY(file.readEndTime());
+        QVERIFY(file.isCutOff());
+        QCOMPARE(file.recordsHeld(), qint64(80));
+        QCOMPARE(file.endTime(), 79 * 0.125);
+        QCOMPARE(file.readReport().count, qint64(80));
+        QVERIFY(errors.isEmpty());
     }
 
     // Every file of the generated logs opens with exactly the samples it holds: no

@@ -14,9 +14,11 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -515,6 +517,34 @@ private slots:
         GLWidget* chart = h.window->currentChart();
         QCOMPARE(chart->statistics.count, scanPiece);
         QCOMPARE(chart->swapFile->endTime(), (scanPiece - 1) * 0.001);
+    }
+
+    // A log whose disk fails after it was opened: a click on the strip says that the log
+    // could not be read to its end, with the reason, and the chart keeps what it showed.
+    void unreadableLogKeepsWhatItShows()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        const QString path =
+            writeBytes(tempPath(QStringLiteral("unreadable.talvo")), logBytes(headerOf(LogFormat::Analyzer, 0x07, {0, 1, 2}), 60000));
+        QVERIFY(!path.isEmpty());
+        h.window->loadLog(path);
+        QVERIFY(h.boxes.isEmpty());
+        GLWidget* chart = h.window->currentChart();
+        QVERIFY(chart && !chart->isEmpty());
+        const QCPRange shown = chart->dataRange();
+        const int points = chart->channelMaps[0]->size();
+        {
+            FailingDisk disk(LogFormat::headerBlockSize);
+            h.window->on_navigationClicked(40);
+        }
+        QCOMPARE(h.window->statusBar()->currentMessage(),
+                 QStringLiteral("The log could not be read to its end: Input/output error"));
+        QCOMPARE(chart->dataRange(), shown);
+        QCOMPARE(chart->channelMaps[0]->size(), points);
+
+        h.window->on_navigationClicked(40);
+        QVERIFY(std::fabs(chart->dataRange().center() - 40) < 1);
     }
 
     // The strip keeps each tab's overview apart: a run in a new tab leaves the log's

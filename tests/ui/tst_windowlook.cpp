@@ -234,7 +234,8 @@ private slots:
         QTest::newRow("uk: full disk") << "uk" << ENOSPC
                                        << QString::fromUtf8("Не вдалося зберегти файл: на пристрої не залишилося місця.");
         QTest::newRow("uk: no permission") << "uk" << EACCES << QString::fromUtf8("Не вдалося зберегти файл: доступ заборонено.");
-        QTest::newRow("uk: not permitted") << "uk" << EPERM << QString::fromUtf8("Не вдалося зберегти файл: доступ заборонено.");
+        QTest::newRow("en: not permitted") << "en" << EPERM << "Couldn't save file: Operation not permitted.";
+        QTest::newRow("uk: not permitted") << "uk" << EPERM << QString::fromUtf8("Не вдалося зберегти файл: операцію не дозволено.");
         QTest::newRow("uk: read-only") << "uk" << EROFS
                                        << QString::fromUtf8("Не вдалося зберегти файл: файлова система лише для читання.");
         QTest::newRow("uk: too large") << "uk" << EFBIG << QString::fromUtf8("Не вдалося зберегти файл: файл завеликий.");

@@ -306,6 +306,14 @@ Do you want to replace it?</translation>
         <source>The log could not be read to its end: %1. Samples it holds: %2</source>
         <translation>The log could not be read to its end: %1. Samples it holds: %2</translation>
     </message>
+    <message>
+        <source>The log could not be read to its end: %1</source>
+        <translation>The log could not be read to its end: %1</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Operation not permitted</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -306,6 +306,14 @@ Do you want to replace it?</source>
         <source>The log could not be read to its end: %1. Samples it holds: %2</source>
         <translation>Журнал не вдалося прочитати до кінця: %1. Вибірок у ньому: %2</translation>
     </message>
+    <message>
+        <source>The log could not be read to its end: %1</source>
+        <translation>Журнал не вдалося прочитати до кінця: %1</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>операцію не дозволено</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
