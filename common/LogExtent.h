@@ -22,8 +22,9 @@
 // block written after its last record holds that record's key, so it never follows it
 // as a sample, and a record never reads as one: its key lies above the one before. A
 // block found elsewhere (written late, or records early) ends the samples only where
-// facts that no record shows mark it: the fresh record's markers, or a run's figures
-// at the end of the file, or the run's records after it reaching its latest key. Zero
+// facts that no record shows mark it: the fresh record's markers, a count beside a run's
+// figures, or a count that the run's records after it bear out by reaching its latest
+// key. Zero
 // fill, a block and stray bytes never become samples; the one answer left open is a
 // first record of zeros (a sample at time 0 of value 0, or zeros).
 
