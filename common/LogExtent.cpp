@@ -181,21 +181,30 @@ bool narrowPeriods(const Log& log, Fits fits)
     return true;
 }
 
+// The bits of the "no value" markers and of the largest subnormal number.
+constexpr quint64 largestBits = 0x7FEFFFFFFFFFFFFFull; // ±DBL_MAX, less the sign
+constexpr quint64 smallestNormalBits = 0x0010000000000000ull; // DBL_MIN
+constexpr quint64 signBit = quint64(1) << 63;
+
 // Whether the 8 bytes at `bytes` can be a value an instrument gave: no "no value"
 // marker, and no subnormal number (what a small whole number, such as a count, reads
-// as): the instruments' smallest steps lie far above them.
-bool isInstrumentValue(const char* bytes)
+// as): the instruments' smallest steps lie far above them. Tested on the bits: this runs
+// for every value of a cut-off log.
+inline bool isInstrumentValue(const char* bytes)
 {
     const quint64 bits = qFromLittleEndian<quint64>(bytes);
-    constexpr quint64 exponentBits = quint64(0x7FF) << 52;
-    if ((bits & exponentBits) == 0 && (bits << 1) != 0)
-        return false;
-    return !isMarker(readDoubleLE(bytes));
+    const quint64 magnitude = bits & ~signBit;
+    return magnitude != largestBits && bits != smallestNormalBits && magnitude - 1 >= smallestNormalBits - 1;
 }
 
-bool isKeyValue(double key)
+// Whether a key can be a sample's: finite, not negative, no "no value" marker. Tested
+// on the bits, as values are.
+inline bool isKeyValue(double key)
 {
-    return std::isfinite(key) && !std::signbit(key) && !isMarker(key);
+    quint64 bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    constexpr quint64 infinityBits = 0x7FF0000000000000ull;
+    return bits < infinityBits && bits != largestBits && bits != smallestNormalBits;
 }
 
 // Whether a key can be a sample's: finite, not negative, no "no value" marker, and on

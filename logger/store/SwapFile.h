@@ -189,7 +189,6 @@ private:
     // The statistics a run writes as its report block, computed from the records once
     // per judged file and kept with its extent.
     ChannelStatistics statisticsOfRecords();
-    void addToStatistics(ChannelStatistics& statistics, const char* record) const;
     void keepStatistics(const ChannelStatistics& statistics);
     // The map of each record position: the analyzer's maps are indexed by channel number,
     // a supply's by position. False (code 11) when a map is missing.

@@ -3,6 +3,7 @@
 #include "LoggerState.h"
 #include "LogExtent.h"
 #include "ProgressDialog.h"
+#include "RecordFigures.h"
 #include "RecordFile.h"
 #include "RecordLayout.h"
 #include "ThresholdOverview.h"
@@ -104,20 +105,6 @@ void SwapFile::forgetExtent()
     m_extent.reset();
 }
 
-void SwapFile::addToStatistics(ChannelStatistics& statistics, const char* record) const
-{
-    const double key = readDoubleLE(record);
-    // A supply's run keeps no figures per channel, only its time and sample count.
-    if (isSupplyLog()) {
-        statistics.latestKey = key;
-        ++statistics.count;
-        return;
-    }
-    const int values = int(m_channelList.size());
-    for (int i = 0; i < values; ++i)
-        accumulateSample(statistics, m_channelList.at(i), key, readDoubleLE(record + 8 * (i + 1)), i == 0);
-}
-
 ChannelStatistics SwapFile::statisticsOfRecords()
 {
     ChannelStatistics statistics = freshStatistics();
@@ -130,12 +117,13 @@ ChannelStatistics SwapFile::statisticsOfRecords()
             return *m_extent->statistics;
     }
     const qint64 recordBytes = records.recordSize();
+    RecordFigures figures(m_channelList, isSupplyLog());
     const bool read = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes, [&](const char* record, qint64 count, qint64) {
-            for (qint64 r = 0; r < count; ++r, record += recordBytes)
-                addToStatistics(statistics, record);
+            figures.add(record, count, recordBytes);
             return true;
         });
+    statistics = figures.result();
     if (!read) {
         readFailure(records);
         return statistics;
@@ -282,19 +270,18 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     const qint64 recordBytes = RecordLayout::recordSize(m_header.channelCount);
     OverviewFeed feed(steps, recordBytes, 8, recordsPerMapWindow(recordBytes));
     // The figures a cut-off log has no report block for come from the same reads.
-    ChannelStatistics statistics = freshStatistics();
+    RecordFigures figures(m_channelList, isSupplyLog());
     qint64 visited = 0;
     const LogExtent::Visit visit = [&](const char* record, qint64 first, qint64 count) {
         if (!supplyForm)
             feed.add(record, first, count);
-        for (qint64 r = 0; r < count; ++r)
-            addToStatistics(statistics, record + r * recordBytes);
+        figures.add(record, count, recordBytes);
         visited += count;
     };
     if (!applyRecordLayout(records, dialog, visit))
         return false;
     if (visited > 0 && visited == records.recordCount())
-        keepStatistics(statistics);
+        keepStatistics(figures.result());
     if (!readLastKey(records, &m_endTime))
         return false;
     // The first `seconds` of the log, counted from its first record.

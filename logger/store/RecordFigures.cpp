@@ -1,0 +1,102 @@
+#include "RecordFigures.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+RecordFigures::RecordFigures(const QList<int>& channels, bool keyAndCountOnly)
+    : m_keyAndCountOnly(keyAndCountOnly)
+{
+    m_values = int(std::min<qsizetype>(channels.size(), qsizetype(m_channelOf.size())));
+    for (int i = 0; i < m_values; ++i) {
+        const int channel = channels.at(i);
+        m_channelOf[size_t(i)] = channel >= 0 && channel < RecordFigures::channels ? channel : -1;
+    }
+    m_sum.fill(0);
+    m_countAtLast.fill(0);
+    m_minimum.fill(std::numeric_limits<double>::infinity());
+    m_maximum.fill(-std::numeric_limits<double>::infinity());
+}
+
+void RecordFigures::add(const char* records, qint64 count, qint64 recordSize)
+{
+    if (m_keyAndCountOnly) {
+        if (count > 0) {
+            m_latestKey = readDoubleLE(records + (count - 1) * recordSize);
+            m_count += count;
+        }
+        return;
+    }
+    switch (m_values) {
+    case 1:
+        addRecords<1>(records, count, recordSize);
+        break;
+    case 2:
+        addRecords<2>(records, count, recordSize);
+        break;
+    case 3:
+        addRecords<3>(records, count, recordSize);
+        break;
+    default:
+        addRecords<0>(records, count, recordSize);
+        break;
+    }
+}
+
+template <int fixedValues>
+void RecordFigures::addRecords(const char* records, qint64 count, qint64 recordSize)
+{
+    // The figures live in locals for the batch, one set per value position: the
+    // records are read through a char pointer, which may alias the members, and would
+    // make every update a store.
+    const int values = fixedValues > 0 ? fixedValues : std::min(m_values, positions);
+    double latestKey = m_latestKey;
+    qint64 samples = m_count;
+    std::array<double, positions> sum = m_sum;
+    std::array<double, positions> minimum = m_minimum;
+    std::array<double, positions> maximum = m_maximum;
+    std::array<qint64, positions> countAtLast = m_countAtLast;
+    for (qint64 r = 0; r < count; ++r, records += recordSize) {
+        const double key = readDoubleLE(records);
+        for (int i = 0; i < values; ++i) {
+            const double value = readDoubleLE(records + 8 * (i + 1));
+            // As accumulateSample: a missing value changes nothing, and the first
+            // position counts the sample.
+            if (std::isnan(value))
+                continue;
+            latestKey = key;
+            if (i == 0)
+                ++samples;
+            sum[size_t(i)] += value;
+            countAtLast[size_t(i)] = samples;
+            minimum[size_t(i)] = value < minimum[size_t(i)] ? value : minimum[size_t(i)];
+            maximum[size_t(i)] = value > maximum[size_t(i)] ? value : maximum[size_t(i)];
+        }
+    }
+    m_latestKey = latestKey;
+    m_count = samples;
+    m_sum = sum;
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_countAtLast = countAtLast;
+}
+
+ChannelStatistics RecordFigures::result() const
+{
+    ChannelStatistics s = freshStatistics();
+    s.latestKey = m_latestKey;
+    s.count = m_count;
+    for (int i = 0; i < std::min(m_values, positions); ++i) {
+        const int channel = m_channelOf[size_t(i)];
+        if (channel < 0 || !(m_minimum[size_t(i)] <= m_maximum[size_t(i)]))
+            continue;
+        ChannelStatistics::Channel& f = s.channel[channel];
+        f.sum = m_sum[size_t(i)];
+        f.minimum = m_minimum[size_t(i)];
+        f.maximum = m_maximum[size_t(i)];
+        if (m_countAtLast[size_t(i)] > 0)
+            f.average = m_sum[size_t(i)] / double(m_countAtLast[size_t(i)]);
+    }
+    return s;
+}
