@@ -31,7 +31,11 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The dialog describes the instrument of `kind` (a LogFormat device kind): the model
+    // its update pane names, and for a supply the settings page, shown only while that
+    // supply is attached. Without a kind, the attached instrument's.
     OptionsDialog(Updater* updater, QWidget* parent);
+    OptionsDialog(Updater* updater, quint8 kind, QWidget* parent);
     ~OptionsDialog() override;
 
     // Appends the language names and selects one (before anybody listens).
@@ -96,6 +100,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool describesSupply() const;
+    bool describesSecondModel() const;
+
     // Appearance
     void connectAppearance();
     void onThemeToggled(bool dark);
@@ -142,6 +149,8 @@ private:
     SupplySettings::ShownPage m_shownPage;
     PowerDataPacket m_data;
     std::unique_ptr<QTimer> m_clockTimer;
+    // The kind of instrument described.
+    quint8 m_kind;
     // The page was set up (a supply with an open handle when the dialog was built).
     bool m_deviceSettingsShown = false;
     // A write went out: the next settings reply is what the supply now holds.

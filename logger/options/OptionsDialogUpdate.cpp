@@ -65,17 +65,20 @@ void OptionsDialog::fillSWInfo()
 
 void OptionsDialog::fillFWInfo()
 {
-    if (powerMode()) {
-        ui->modelLabel->setText(powerSupplyConnected ? QStringLiteral("Hollowcrest Duriz 500")
-                                                     : QStringLiteral("Hollowcrest Vuviv 600"));
+    if (describesSupply()) {
+        ui->modelLabel->setText(describesSecondModel() ? QStringLiteral("Hollowcrest Vuviv 600")
+                                                       : QStringLiteral("Hollowcrest Duriz 500"));
         ui->firmwareVersion->setText(m_data.versionText());
         ui->serialLabel->setText(HidDevice::instance()->serial());
         return;
     }
     const DeviceInfo& info = DeviceInfo::instance();
     const QString serial = info.serialNumber();
-    ui->modelLabel->setText(serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
-                                                                      : QStringLiteral("other"));
+    // An attached analyzer is named by its serial number; without one, the dialog
+    // describes an analyzer log, the TALVO's.
+    const bool attached = HidDevice::instance()->analyzerOpen();
+    ui->modelLabel->setText(!attached || serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
+                                                                                   : QStringLiteral("other"));
     ui->firmwareVersion->setText(info.versionText());
     ui->serialLabel->setText(serial);
 }
