@@ -51,16 +51,17 @@ QString appDirPath()
 }
 
 OptionsDialog::OptionsDialog(Updater* updater, QWidget* parent)
-    : OptionsDialog(updater, sessionLogKind(), parent)
+    : OptionsDialog(updater, sessionLogKind(), true, parent)
 {
 }
 
-OptionsDialog::OptionsDialog(Updater* updater, quint8 kind, QWidget* parent)
+OptionsDialog::OptionsDialog(Updater* updater, quint8 kind, bool attached, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::OptionsDialog>())
     , m_updater(updater)
     , m_clockTimer(std::make_unique<QTimer>())
     , m_kind(kind)
+    , m_attached(attached)
 {
     ui->setupUi(this);
 
@@ -105,7 +106,8 @@ OptionsDialog::OptionsDialog(Updater* updater, quint8 kind, QWidget* parent)
     setupUpdatePanes();
 
     if (describesSupply()) {
-        setupDeviceSettings();
+        if (m_attached)
+            setupDeviceSettings();
         ui->groupBoxColors->hide();
     }
 }

@@ -31,11 +31,12 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The dialog describes the instrument of `kind` (a LogFormat device kind): the model
-    // its update pane names, and for a supply the settings page, shown only while that
-    // supply is attached. Without a kind, the attached instrument's.
+    // The dialog describes an instrument of `kind` (a LogFormat device kind): the attached
+    // one, or with nothing attached the kind of a log. Its update pane names the model,
+    // and an attached supply's settings page is set up. Without a kind, the attached
+    // instrument's.
     OptionsDialog(Updater* updater, QWidget* parent);
-    OptionsDialog(Updater* updater, quint8 kind, QWidget* parent);
+    OptionsDialog(Updater* updater, quint8 kind, bool attached, QWidget* parent);
     ~OptionsDialog() override;
 
     // Appends the language names and selects one (before anybody listens).
@@ -149,8 +150,9 @@ private:
     SupplySettings::ShownPage m_shownPage;
     PowerDataPacket m_data;
     std::unique_ptr<QTimer> m_clockTimer;
-    // The kind of instrument described.
+    // The kind of instrument described, and whether it is the attached one.
     quint8 m_kind;
+    bool m_attached;
     // The page was set up (a supply with an open handle when the dialog was built).
     bool m_deviceSettingsShown = false;
     // A write went out: the next settings reply is what the supply now holds.

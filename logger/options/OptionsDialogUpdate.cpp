@@ -74,11 +74,10 @@ void OptionsDialog::fillFWInfo()
     }
     const DeviceInfo& info = DeviceInfo::instance();
     const QString serial = info.serialNumber();
-    // An attached analyzer is named by its serial number; without one, the dialog
-    // describes an analyzer log, the TALVO's.
-    const bool attached = HidDevice::instance()->analyzerOpen();
-    ui->modelLabel->setText(!attached || serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
-                                                                                   : QStringLiteral("other"));
+    // The attached analyzer is named by its serial number; an analyzer log described with
+    // nothing attached is the TALVO's.
+    ui->modelLabel->setText(!m_attached || serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
+                                                                                     : QStringLiteral("other"));
     ui->firmwareVersion->setText(info.versionText());
     ui->serialLabel->setText(serial);
 }

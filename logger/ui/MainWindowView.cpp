@@ -307,7 +307,7 @@ void MainWindow::on_actionSettings()
     const quint8 kind = instrumentAttached ? sessionLogKind()
                         : chart            ? chart->logKind()
                                            : quint8(LogFormat::Analyzer);
-    OptionsDialog dialog(m_updater, kind, this);
+    OptionsDialog dialog(m_updater, kind, instrumentAttached, this);
     QList<QString> names;
     for (int i = 0; i < languageCount; ++i)
         names << languageName(i);

@@ -229,6 +229,26 @@ private slots:
         QVERIFY(h.window->controlPanel()->isVisible());
     }
 
+    // A Close pressed at the dialog's first frame, before any record is read, stops the
+    // load as one pressed later does.
+    void closeAtTheFirstFrameStopsTheLoad()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        const QString path = writeCutOffLog();
+        QVERIFY(!path.isEmpty());
+        const qint64 before = LogExtent::bytesRead();
+        QVERIFY(loadActing(h, path, 1, [] { emit visibleProgressDialog()->canceled(); }));
+        QVERIFY2(LogExtent::bytesRead() - before < qint64(3) * scanPiece * 32 / 2,
+                 qPrintable(QString::number(LogExtent::bytesRead() - before)));
+        QVERIFY(h.boxes.isEmpty());
+        auto* drop = h.window->findChild<QTimer*>(QStringLiteral("cancelledOpenDrop"));
+        QVERIFY(drop);
+        drop->start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(h.window->tabWidget()->count(), 1, 30000);
+        QVERIFY(!h.chart(0)->openedLog);
+    }
+
     // The analyzer plugged in just before the open describes itself during the load: its
     // identity and channels are its own afterwards, and the log keeps the description it
     // was opened with. Pulled during the load, it is removed once the load is over.
