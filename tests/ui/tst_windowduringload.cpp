@@ -22,8 +22,8 @@ private:
     // log lets events in between.
     static constexpr int scanPiece = (4 << 20) / 32;
 
-    // An analyzer log cut off before its end block, three scan pieces long.
-    static QString writeCutOffLog()
+    // An analyzer log of three scan pieces, cut off before its end block unless whole.
+    static QString writeCutOffLog(bool whole = false)
     {
         SwapFileHeader header = defaultSwapFileHeader(LogFormat::Analyzer);
         header.samplePeriod = 10;
@@ -40,6 +40,14 @@ private:
             writeDoubleLE(value, 1.0);
             for (int c = 0; c < 3; ++c)
                 bytes.append(value, 8);
+        }
+        if (whole) {
+            ChannelStatistics report = freshStatistics();
+            report.latestKey = (3 * scanPiece - 1) * 0.001;
+            report.count = 3 * scanPiece;
+            char block[LogFormat::reportSize];
+            encodeStatistics(report, block);
+            bytes.append(block, LogFormat::reportSize);
         }
         const QString path = QDir::temp().absoluteFilePath(QStringLiteral("loading.talvo"));
         QFile file(path);
@@ -227,6 +235,38 @@ private slots:
         QCOMPARE(h.dialogs.size(), 0);
         // The log's tab shows the analyzer's panel beside it, and the strip its overview.
         QVERIFY(h.window->controlPanel()->isVisible());
+    }
+
+    // A tab switch that reaches the window while the overview of the loading log is built
+    // (its first window already read, the calculator open) leaves the log's file to its
+    // load: a Close pressed just before still stops it.
+    void tabSwitchLeavesTheLoadingFileAlone()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        h.window->openCalculator();
+        const QString path = writeCutOffLog(true);
+        QVERIFY(!path.isEmpty());
+        bool acted = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            ProgressDialog* dialog = visibleProgressDialog();
+            GLWidget* loading = h.window->tabWidget()->count() > 1 ? h.chart(1) : nullptr;
+            if (acted || !dialog || !loading || loading->isEmpty())
+                return;
+            acted = true;
+            emit dialog->canceled();
+            h.window->tabWidget()->setCurrentIndex(0);
+            h.window->tabWidget()->setCurrentIndex(1);
+        });
+        watcher.start(0);
+        h.window->loadLog(path);
+        watcher.stop();
+        QVERIFY(acted);
+        QVERIFY(h.boxes.isEmpty());
+        QCOMPARE(h.window->tabWidget()->count(), 2);
+        QVERIFY(h.chart(1)->swapFile->wasCancelled());
+        QVERIFY(!h.chart(1)->openedLog);
     }
 
     // A Close pressed at the dialog's first frame, before any record is read, stops the
