@@ -65,8 +65,8 @@ public:
     // The file's background writer, for appends nobody waits for (created on first use).
     SwapFileWriter& writer();
     bool readWindow(double centre, double width, ChannelMaps& maps);
-    // Loading shows a progress dialog modal to the whole program (over `window` when
-    // given), whose Close stops the load; it lets events in between its pieces.
+    // Loading shows a progress dialog, modal to `window` when one is given, whose Close
+    // stops the load; it lets events in between its pieces.
     bool load(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window = nullptr);
     bool loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window = nullptr);
     bool readEndTime();

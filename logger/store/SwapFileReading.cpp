@@ -53,9 +53,10 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
         if (dialog) {
             progress = [this, dialog](qint64 done, qint64 total) {
                 dialog->setValue(int(double(done) * 100.0 / double(total)));
-                // The dialog is modal to the program: what runs here is its Close, timers
+                // The dialog is modal to the window: what runs here is its Close, timers
                 // and device reports. They may add tabs and take this file's tab out of
-                // the window, but its chart and this object live until the load returns.
+                // the window, but its chart and this object live until the load returns;
+                // device arrival and removal wait for the dialog to go (WorkGuard).
                 QCoreApplication::processEvents();
                 return !m_cancelRequested;
             };
@@ -318,9 +319,9 @@ void showLoadDialog(ProgressDialog& dialog, SwapFile* file)
         qDebug() << "on_actionLoad canceled";
         file->cancel();
     });
-    // Modal to the whole program, floating docks included: nothing of the window can be
-    // used while the load reads into one of its tabs.
-    dialog.setWindowModality(Qt::ApplicationModal);
+    // Modal to the window it belongs to (its parent), with that window's floating docks
+    // and dialogs: nothing there can be used while the load reads into one of its tabs.
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.show();
     // The dialog's first frame; a Close pressed here already stops the load.
     QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,11 +88,12 @@ private:
 
     // A click as the window system delivers it, at `at` in `widget` (its centre when
     // null): a window blocked by a modal dialog never sees it.
-    static void userClick(Harness& h, QWidget* widget, QPoint at = QPoint())
+    static void userClick(QWidget* widget, QPoint at = QPoint())
     {
         QVERIFY(widget);
         const QPoint inWidget = at.isNull() ? widget->rect().center() : at;
-        QTest::mouseClick(h.window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(h.window.get(), inWidget));
+        QWidget* window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, inWidget));
     }
 
     static QToolButton* openButton(Harness& h)
@@ -139,6 +141,7 @@ private slots:
         QTest::newRow("another tab's close button") << 1;
         QTest::newRow("another tab") << 2;
         QTest::newRow("Open") << 3;
+        QTest::newRow("Play on the floating Control dock") << 4;
     }
     void windowTakesNoInputWhileLoading()
     {
@@ -146,6 +149,13 @@ private slots:
         Harness h;
         showWithCaptureTab(h);
         h.boxAnswer = QMessageBox::Yes;
+        auto* dock = h.window->findChild<QDockWidget*>(QStringLiteral("dockControl"));
+        QVERIFY(dock);
+        if (what == 4) {
+            dock->setFloating(true);
+            dock->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dock));
+        }
         const QString path = writeCutOffLog();
         QVERIFY(!path.isEmpty());
         h.openAnswers << path;
@@ -154,16 +164,21 @@ private slots:
             switch (what) {
             case 0:
             case 1:
-                userClick(h, bar->tabButton(what == 0 ? 1 : 0, QTabBar::RightSide));
+                userClick(bar->tabButton(what == 0 ? 1 : 0, QTabBar::RightSide));
                 break;
             case 2:
-                userClick(h, bar, bar->tabRect(0).center());
+                userClick(bar, bar->tabRect(0).center());
+                break;
+            case 3:
+                userClick(openButton(h));
                 break;
             default:
-                userClick(h, openButton(h));
+                userClick(h.control().btnStart);
                 break;
             }
         });
+        QVERIFY(!measuringActive);
+        QVERIFY(!h.window->runningChart());
         QVERIFY(acted);
         QCOMPARE(h.boxes, QStringList{QStringLiteral("The log was cut off before its end. Samples it holds: %1")
                                           .arg(qint64(3) * scanPiece)});
