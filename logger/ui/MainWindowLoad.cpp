@@ -141,6 +141,7 @@ void MainWindow::openLogInTab(const QString& path)
         chart->statistics = chart->swapFile->readReport();
         chart->updateTitle();
         if (!analyzerLog) {
+            // The temperature axes' limits come from the tab's own description.
             const SwapFileHeader& logHeader = chart->swapFile->header();
             setPowerAxesFahrenheit(recordedChannels(logHeader), logHeader.fahrenheit == 1);
             chart->plot->replot();
@@ -212,6 +213,7 @@ void MainWindow::openLogInTab(const QString& path)
             removeTab(ui->tabWidget->indexOf(made));
             if (madeShown && shownBefore)
                 ui->tabWidget->setCurrentWidget(shownBefore);
+            keepInstrumentTab();
         };
         if (cancelled) {
             // A cancelled open's tab stays a moment so the user sees what was cancelled.
