@@ -30,12 +30,13 @@ public:
     // Hides and disables the previous plot, then shows and enables `plot`; the tab owns it.
     void setPlot(QCustomPlot* plot);
 
-    // One graph and value axis per channel of channelTable (for a supply only the listed
+    // One graph and value axis per channel of `table` (for a supply only the listed
     // channels), then the cursor-line graph; emits channelsAdded. The tab takes the kind
-    // of log given (without one, the kind the attached instrument records) and keeps the
-    // descriptions of its channels.
+    // of log given and keeps the descriptions of its channels: a log's own description,
+    // or a copy of the attached instrument's. Without them, the attached instrument's
+    // kind and channelTable.
     void addChannels(const QList<int>& selection);
-    void addChannels(const QList<int>& selection, quint8 kind);
+    void addChannels(const QList<int>& selection, quint8 kind, const ChannelTable& table);
 
     // The kind of log the tab shows: its file's, once it holds a capture (recorded or
     // opened), else that of the instrument it was made for. Its names, units, extension
@@ -45,8 +46,8 @@ public:
     // The description of one of the tab's channels as it was when its graph was made;
     // null for a channel the tab has no graph of.
     const ChannelInfo* channelInfo(int channel) const;
-    void addChannel(int channel, const QColor& colour);
-    void addPowerChannel(int channel, int index);
+    void addChannel(int channel, const QColor& colour, const ChannelInfo& info);
+    void addPowerChannel(int channel, int index, const ChannelInfo& info);
 
     // Rebuilds the title line above the plot from the swap file's header; none while the
     // file holds no capture.
@@ -89,7 +90,7 @@ signals:
     void channelsAdded();
 
 private:
-    QCPGraph* addChannelGraph(int channel, const QColor& colour);
+    QCPGraph* addChannelGraph(int channel, const QColor& colour, const ChannelInfo& info);
 
     quint8 m_kind = sessionLogKind();
     QMap<int, ChannelInfo> m_channelInfos;

@@ -34,10 +34,10 @@ void setLimitsAndRange(ChartAxis* axis, double lower, double upper, const QCPRan
 
 void GLWidget::addChannels(const QList<int>& selection)
 {
-    addChannels(selection, sessionLogKind());
+    addChannels(selection, sessionLogKind(), channelTable);
 }
 
-void GLWidget::addChannels(const QList<int>& selection, quint8 kind)
+void GLWidget::addChannels(const QList<int>& selection, quint8 kind, const ChannelTable& table)
 {
     for (const ChannelMap& map : std::as_const(channelMaps))
         map->clear();
@@ -55,15 +55,15 @@ void GLWidget::addChannels(const QList<int>& selection, quint8 kind)
             colours.append(theme.color(ColorsAgent::Chart, channel));
     }
 
-    const int count = ChannelInfo::channelCount();
+    const int count = int(table.size());
     qDebug() << "GLWidget::addChannels " << count << count << selection;
     int added = 0;
     for (int channel = 0; channel < count; ++channel) {
         if (isSupplyKind(m_kind)) {
             if (selection.contains(channel))
-                addPowerChannel(channel, added++);
+                addPowerChannel(channel, added++, table.value(quint8(channel)));
         } else {
-            addChannel(channel, colours[channel % ColorsAgent::channelCount]);
+            addChannel(channel, colours[channel % ColorsAgent::channelCount], table.value(quint8(channel)));
         }
     }
 
@@ -82,14 +82,14 @@ void GLWidget::addChannels(const QList<int>& selection, quint8 kind)
     emit channelsAdded();
 }
 
-QCPGraph* GLWidget::addChannelGraph(int channel, const QColor& colour)
+QCPGraph* GLWidget::addChannelGraph(int channel, const QColor& colour, const ChannelInfo& description)
 {
     QCPGraph* graph = new ChartGraph(plot->xAxis, plot->yAxis);
     graph->setPen(QPen(colour));
     const ChannelMap map(new QCPGraphDataContainer);
     channelMaps.append(map);
     graph->setData(map);
-    const ChannelInfo& info = m_channelInfos[channel] = ChannelInfo(quint8(channel));
+    const ChannelInfo& info = m_channelInfos[channel] = description;
     graph->setName(graphName(channel, info));
     return graph;
 }
@@ -109,9 +109,9 @@ void GLWidget::setUpValueAxis(QCPGraph* graph, QCPAxis* axis, const QString& lab
             });
 }
 
-void GLWidget::addChannel(int channel, const QColor& colour)
+void GLWidget::addChannel(int channel, const QColor& colour, const ChannelInfo& info)
 {
-    QCPGraph* graph = addChannelGraph(channel, colour);
+    QCPGraph* graph = addChannelGraph(channel, colour, info);
     QCPAxisRect* rect = plot->axisRect();
 
     ChartAxis* axis = nullptr;
@@ -139,10 +139,9 @@ void GLWidget::addChannel(int channel, const QColor& colour)
     axis->setAutoTickCount(10);
 }
 
-void GLWidget::addPowerChannel(int channel, int index)
+void GLWidget::addPowerChannel(int channel, int index, const ChannelInfo& info)
 {
-    const ChannelInfo info(static_cast<quint8>(channel));
-    QCPGraph* graph = addChannelGraph(channel, chartColor(channel));
+    QCPGraph* graph = addChannelGraph(channel, chartColor(channel), info);
     qDebug() << "addPowerChannel: chan =" << channel << ", index =" << index << graph->name();
 
     const QCPAxis::AxisType side = index % 2 == 0 ? QCPAxis::atRight : QCPAxis::atLeft;

@@ -52,5 +52,7 @@ public:
 
 using ChannelTable = QMap<quint8, ChannelInfo>;
 
-// The connected or loaded instrument's channels by number, ascending. GUI thread only.
+// The attached instrument's channels by number, ascending, written only by its arrival,
+// its replies and its removal; a log's tab keeps its own description (GLWidget). GUI
+// thread only.
 extern ChannelTable channelTable;

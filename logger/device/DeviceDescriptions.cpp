@@ -93,14 +93,6 @@ QJsonObject powerDescription(bool secondModel)
     return QJsonObject{{"DeviceInfo", deviceObject(52, "Korvanite Power Supply logger v1.00")}, {"Channels", channels}};
 }
 
-QList<int> describedChannels(const QJsonObject& description)
-{
-    QList<int> channels;
-    for (const QJsonValue& value : description.value(QLatin1String("Channels")).toArray())
-        channels << byteOf(value.toObject(), "channel");
-    return channels;
-}
-
 void parseDeviceInfo(DeviceInfo& info, const QJsonObject& device)
 {
     info.setByte(1, byteOf(device, "upid"));
@@ -109,8 +101,9 @@ void parseDeviceInfo(DeviceInfo& info, const QJsonObject& device)
     info.setTextField(DeviceInfo::infoOffset, DeviceInfo::infoLength, device.value(QLatin1String("info")).toString());
 }
 
-void parseChannels(const QJsonObject& description)
+ChannelTable describedTable(const QJsonObject& description)
 {
+    ChannelTable table;
     const QJsonArray channels = description.value(QLatin1String("Channels")).toArray();
     for (const QJsonValue& value : channels) {
         const QJsonObject object = value.toObject();
@@ -124,8 +117,16 @@ void parseChannels(const QJsonObject& description)
         info.lower = object.value(QLatin1String("lower")).toDouble();
         info.upper = object.value(QLatin1String("upper")).toDouble();
         info.precision = object.value(QLatin1String("pecision")).toInt();
-        info.store();
+        table.insert(info.channel(), info);
     }
+    return table;
+}
+
+void parseChannels(const QJsonObject& description)
+{
+    const ChannelTable table = describedTable(description);
+    for (const ChannelInfo& info : table)
+        info.store();
 }
 
 void createDefaults()

@@ -6,6 +6,8 @@
 // "info", "channel-count"} and "Channels" [{"channel", "info", "baseNumber", "dataType",
 // "minExponent", "lower", "upper", "pecision"}].
 
+#include "ChannelInfo.h"
+
 #include <QJsonObject>
 #include <QList>
 
@@ -18,11 +20,11 @@ QJsonObject analyzerDescription();
 // The supplies' description: channels 0 to 7, and 8 to 13 for the second model.
 QJsonObject powerDescription(bool secondModel);
 
-// The channel numbers a description's "Channels" give, in its order.
-QList<int> describedChannels(const QJsonObject& description);
 
 // Fills the identity from a "DeviceInfo" object.
 void parseDeviceInfo(DeviceInfo& info, const QJsonObject& device);
+// One channel description per element of "Channels", by channel number.
+ChannelTable describedTable(const QJsonObject& description);
 // Stores one channel description per element of "Channels" in channelTable.
 void parseChannels(const QJsonObject& description);
 

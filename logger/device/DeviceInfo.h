@@ -1,6 +1,6 @@
 #pragma once
 
-// The connected (or loaded) instrument's identity, descriptor 1:
+// The attached instrument's identity, descriptor 1:
 //   [1] device id  [2] version byte  [3] channel count  [4..7] serial, big-endian
 //   [8..63] information text, Latin-1, zero-padded
 // The logger keeps one global instance; the request sends it unchanged and the reply is

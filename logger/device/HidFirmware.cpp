@@ -25,6 +25,9 @@ constexpr int ackReadTimeoutMs = 60;
 constexpr int ackEmptyPolls = 1000;
 constexpr quint8 acknowledgement = 7;
 
+// The flashing runs under the update dialog, modal to the program: what comes in here is
+// that dialog's own events, timers and the device checks. firmwareUpdateActive keeps
+// every other sender off the link meanwhile.
 void processEvents()
 {
     QCoreApplication::processEvents();

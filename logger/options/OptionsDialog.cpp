@@ -51,16 +51,25 @@ QString appDirPath()
 }
 
 OptionsDialog::OptionsDialog(Updater* updater, QWidget* parent)
+    : OptionsDialog(updater, sessionLogKind(), true, parent)
+{
+}
+
+OptionsDialog::OptionsDialog(Updater* updater, quint8 kind, bool attached, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::OptionsDialog>())
     , m_updater(updater)
     , m_clockTimer(std::make_unique<QTimer>())
+    , m_kind(kind)
+    , m_attached(attached)
 {
     ui->setupUi(this);
 
+    // Hidden and out of reach of Ctrl+Tab until a supply's page is set up.
     ui->tabWidget->setTabVisible(1, false);
+    ui->tabWidget->setTabEnabled(1, false);
     ui->tabWidget->setCurrentIndex(0);
-    ui->groupBoxTune12->setVisible(power600Model);
+    ui->groupBoxTune12->setVisible(describesSecondModel());
 
     fillSWInfo();
     fillFWInfo();
@@ -96,10 +105,21 @@ OptionsDialog::OptionsDialog(Updater* updater, QWidget* parent)
 
     setupUpdatePanes();
 
-    if (powerMode()) {
-        setupDeviceSettings();
+    if (describesSupply()) {
+        if (m_attached)
+            setupDeviceSettings();
         ui->groupBoxColors->hide();
     }
+}
+
+bool OptionsDialog::describesSupply() const
+{
+    return isSupplyKind(m_kind);
+}
+
+bool OptionsDialog::describesSecondModel() const
+{
+    return m_kind == LogFormat::PowerSupply600;
 }
 
 OptionsDialog::~OptionsDialog()

@@ -31,7 +31,12 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The dialog describes an instrument of `kind` (a LogFormat device kind): the attached
+    // one, or with nothing attached the kind of a log. Its update pane names the model,
+    // and an attached supply's settings page is set up. Without a kind, the attached
+    // instrument's.
     OptionsDialog(Updater* updater, QWidget* parent);
+    OptionsDialog(Updater* updater, quint8 kind, bool attached, QWidget* parent);
     ~OptionsDialog() override;
 
     // Appends the language names and selects one (before anybody listens).
@@ -96,6 +101,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool describesSupply() const;
+    bool describesSecondModel() const;
+
     // Appearance
     void connectAppearance();
     void onThemeToggled(bool dark);
@@ -142,6 +150,9 @@ private:
     SupplySettings::ShownPage m_shownPage;
     PowerDataPacket m_data;
     std::unique_ptr<QTimer> m_clockTimer;
+    // The kind of instrument described, and whether it is the attached one.
+    quint8 m_kind;
+    bool m_attached;
     // The page was set up (a supply with an open handle when the dialog was built).
     bool m_deviceSettingsShown = false;
     // A write went out: the next settings reply is what the supply now holds.

@@ -69,6 +69,7 @@ void OptionsDialog::setupDeviceSettings()
     if (!deviceOpen())
         return;
     m_deviceSettingsShown = true;
+    ui->tabWidget->setTabEnabled(1, true);
     ui->tabWidget->setTabVisible(1, true);
     ui->tabWidget->setCurrentIndex(1);
 
@@ -184,14 +185,14 @@ void OptionsDialog::fillDeviceSettings()
                                      .arg(QString::number(SupplyData::usbVoltage(m_data, port), 'f', 1)));
     for (int page = 0; page < pageCount; ++page)
         previews().at(page)->setCells(fields.cells[page]);
-    if (power600Model)
+    if (describesSecondModel())
         ui->spinBoxTune12->setValue(fields.trim12V);
-    m_shownPage.remember(m_settings, widgetFields(), power600Model);
+    m_shownPage.remember(m_settings, widgetFields(), describesSecondModel());
 }
 
 void OptionsDialog::readDeviceSettings(PowerGetPacket& report)
 {
-    m_shownPage.read(report, widgetFields(), power600Model);
+    m_shownPage.read(report, widgetFields(), describesSecondModel());
 }
 
 PageFields OptionsDialog::widgetFields() const
@@ -300,7 +301,7 @@ void OptionsDialog::askUnsavedSettings()
         return;
     m_closeAsked = true;
     readDeviceSettings(m_settings);
-    if (pageSettings(m_settings, power600Model) == pageSettings(m_reference, power600Model))
+    if (pageSettings(m_settings, describesSecondModel()) == pageSettings(m_reference, describesSecondModel()))
         return;
     if (warningBox(this, tr("Close"), tr("Settings are not saved. Save now?"), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)

@@ -65,17 +65,19 @@ void OptionsDialog::fillSWInfo()
 
 void OptionsDialog::fillFWInfo()
 {
-    if (powerMode()) {
-        ui->modelLabel->setText(powerSupplyConnected ? QStringLiteral("Hollowcrest Duriz 500")
-                                                     : QStringLiteral("Hollowcrest Vuviv 600"));
+    if (describesSupply()) {
+        ui->modelLabel->setText(describesSecondModel() ? QStringLiteral("Hollowcrest Vuviv 600")
+                                                       : QStringLiteral("Hollowcrest Duriz 500"));
         ui->firmwareVersion->setText(m_data.versionText());
         ui->serialLabel->setText(HidDevice::instance()->serial());
         return;
     }
     const DeviceInfo& info = DeviceInfo::instance();
     const QString serial = info.serialNumber();
-    ui->modelLabel->setText(serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
-                                                                      : QStringLiteral("other"));
+    // The attached analyzer is named by its serial number; an analyzer log described with
+    // nothing attached is the TALVO's.
+    ui->modelLabel->setText(!m_attached || serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
+                                                                                     : QStringLiteral("other"));
     ui->firmwareVersion->setText(info.versionText());
     ui->serialLabel->setText(serial);
 }

@@ -85,10 +85,15 @@ void PowerPanel::changeEvent(QEvent* event)
 
 void PowerPanel::fillChannels()
 {
+    fillChannels(channelTable);
+}
+
+void PowerPanel::fillChannels(const ChannelTable& table)
+{
     const QSignalBlocker blocker(ui->listWidget);
     while (ui->listWidget->count() > 0)
         delete ui->listWidget->takeItem(0);
-    for (auto it = channelTable.cbegin(); it != channelTable.cend(); ++it) {
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
         const QStringList fields = it.value().infoText().split(QLatin1Char(','));
         const QString name = fields.size() >= 2 ? fields.at(1) : QString();
         auto* item = new QListWidgetItem(QStringLiteral("#%1: %2").arg(it.key()).arg(name), ui->listWidget);
@@ -138,8 +143,12 @@ QString PowerPanel::currentRate()
 void PowerPanel::startLog()
 {
     const QList<int> channels = selectedChannels();
-    if (channels.isEmpty() || measuringActive)
+    if (measuringActive)
         return;
+    if (channels.isEmpty()) {
+        emit noChannelChosen();
+        return;
+    }
     ui->btnStart->setEnabled(false);
     ui->btnCheckPower->setEnabled(false);
     ui->checkBoxTemperature->setEnabled(false);
@@ -190,6 +199,13 @@ void PowerPanel::setPowerState(bool on)
     ui->btnStart->setEnabled(on && !measuringActive);
     ui->btnCheckPower->setEnabled(true);
     ui->iconPWR->setPixmap(on ? m_green : m_grey);
+}
+
+void PowerPanel::clearPowerState()
+{
+    ui->btnStart->setEnabled(false);
+    ui->btnCheckPower->setEnabled(false);
+    ui->iconPWR->setPixmap(m_grey);
 }
 
 void PowerPanel::logFailed(const QString& reply)
@@ -255,12 +271,37 @@ void PowerPanel::applyLogSettings(const SwapFileHeader& header)
     }
 }
 
+PowerPanel::Choice PowerPanel::choice() const
+{
+    Choice chosen;
+    chosen.rows = selectedChannels();
+    chosen.customRate = isCustomRate();
+    chosen.rateIndex = ui->comboBoxSampleRate->currentIndex();
+    chosen.customValue = ui->spinBoxSampleRate->value();
+    chosen.fahrenheit = isFahrenheit();
+    return chosen;
+}
+
+void PowerPanel::applyChoice(const Choice& chosen)
+{
+    {
+        const QSignalBlocker blocker(ui->listWidget);
+        for (int row = 0; row < ui->listWidget->count(); ++row)
+            ui->listWidget->item(row)->setCheckState(chosen.rows.contains(row) ? Qt::Checked : Qt::Unchecked);
+    }
+    ui->checkBoxCustom->setChecked(chosen.customRate);
+    if (chosen.rateIndex >= 0 && chosen.rateIndex < ui->comboBoxSampleRate->count())
+        ui->comboBoxSampleRate->setCurrentIndex(chosen.rateIndex);
+    ui->spinBoxSampleRate->setValue(chosen.customValue);
+    ui->checkBoxTemperature->setChecked(chosen.fahrenheit);
+}
+
 Power600Panel::Power600Panel(QWidget* parent)
     : PowerPanel(parent)
 {
 }
 
-void Power600Panel::fillChannels()
+void Power600Panel::fillChannels(const ChannelTable& table)
 {
-    PowerPanel::fillChannels();
+    PowerPanel::fillChannels(table);
 }

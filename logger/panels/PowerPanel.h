@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelInfo.h"
 #include "Panel.h"
 
 #include <QList>
@@ -30,8 +31,10 @@ public:
     explicit PowerPanel(QWidget* parent);
     ~PowerPanel() override;
 
-    // The channel list from channelTable (one checkable item per entry), then the rates.
-    virtual void fillChannels();
+    // The channel list from a model's table (one checkable item per entry), then the
+    // rates; without one, from channelTable, the attached supply's.
+    void fillChannels();
+    virtual void fillChannels(const ChannelTable& table);
     void fillSampleRates();
 
     // Rows of the checked channels, ascending; rows are the supply's channel numbers.
@@ -41,6 +44,8 @@ public:
 
     // The supply's answer to "POWER": the LED, and Start only while no log runs.
     void setPowerState(bool on);
+    // No supply answers any more: Start and the power check off, the LED grey.
+    void clearPowerState();
     // A text reply other than the output state: the supply refused or broke off its log.
     void logFailed(const QString& reply);
     // The supply reported that its log ended.
@@ -49,6 +54,18 @@ public:
     void runFinished();
     // Shows an opened log's channels, rate and temperature scale.
     void applyLogSettings(const SwapFileHeader& header);
+
+    // What the user chose on the panel: the ticked channels, the rate and the scale.
+    struct Choice
+    {
+        QList<int> rows;
+        bool customRate = false;
+        int rateIndex = 0;
+        int customValue = 0;
+        bool fahrenheit = false;
+    };
+    Choice choice() const;
+    void applyChoice(const Choice& choice);
 
     Ui::PowerPanel* form() const { return ui; }
     QTimer* pollTimer() const { return m_pollTimer; }
@@ -59,6 +76,8 @@ public:
 
 signals:
     void startPowerLog(QString _cmd);
+    // Start was pressed with no channel ticked.
+    void noChannelChosen();
     void stopPowerLog(QString _cmd);
     void requestPowerStatus(QString _cmd);
     void paketReceived(PowerGetPacket& _pack);
@@ -91,5 +110,6 @@ class Power600Panel : public PowerPanel
     Q_OBJECT
 public:
     explicit Power600Panel(QWidget* parent);
-    void fillChannels() override;
+    using PowerPanel::fillChannels;
+    void fillChannels(const ChannelTable& table) override;
 };

@@ -27,6 +27,7 @@ class DeviceControl;
 class ProgressDialog;
 class RecordFile;
 class SwapFileWriter;
+class QWidget;
 
 class SwapFile : public QObject
 {
@@ -65,8 +66,10 @@ public:
     // The file's background writer, for appends nobody waits for (created on first use).
     SwapFileWriter& writer();
     bool readWindow(double centre, double width, ChannelMaps& maps);
-    bool load(const QString& fileName, int seconds, ChannelMaps& maps);
-    bool loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps);
+    // Loading shows a progress dialog, modal to `window` when one is given, whose Close
+    // stops the load; it lets events in between its pieces.
+    bool load(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window = nullptr);
+    bool loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window = nullptr);
     bool readEndTime();
     double channelAverage(const QCPRange& window, int channel);
     // Moves the file to newName, which may already exist: a file there is replaced in one
@@ -199,7 +202,8 @@ private:
     // Makes fileName the object's file, opens it for reading (openCode when that fails)
     // and reads its header.
     bool openLog(const QString& fileName, RecordFile& records, int openCode);
-    bool loadWithDialog(const QString& fileName, int seconds, ChannelMaps& maps, bool supplyForm);
+    bool loadWithDialog(const QString& fileName, int seconds, ChannelMaps& maps, bool supplyForm,
+                        QWidget* window);
     bool loadRecords(const QString& fileName, int seconds, ChannelMaps& maps,
                      ProgressDialog* dialog, bool supplyForm);
     // decimate() as a step of a reading already begun: a cancel asked for before it

@@ -33,6 +33,9 @@ public:
             return;
         m_dialog->setValue(percent);
         m_shown = percent;
+        // The dialog is modal: what runs here is its Close, timers and device reports.
+        // Device arrival and removal, which close tabs, wait for the dialog to go
+        // (WorkGuard).
         QCoreApplication::processEvents();
         m_clock.restart();
     }

@@ -54,6 +54,10 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
         if (dialog) {
             progress = [this, dialog](qint64 done, qint64 total) {
                 dialog->setValue(int(double(done) * 100.0 / double(total)));
+                // The dialog is modal to the window: what runs here is its Close, timers
+                // and device reports. They may add tabs and take this file's tab out of
+                // the window, but its chart and this object live until the load returns;
+                // device arrival and removal wait for the dialog to go (WorkGuard).
                 QCoreApplication::processEvents();
                 return !m_cancelRequested;
             };
@@ -207,6 +211,8 @@ bool SwapFile::readInto(RecordFile& records, qint64 first, qint64 last,
                     const int percent = int(k * 100 / total);
                     if (percent != shown) {
                         dialog->setValue(percent);
+                        // As during the scan: the Close, timers and device reports, none
+                        // of which deletes this file or the maps read into.
                         QCoreApplication::processEvents();
                         shown = percent;
                     }
@@ -249,14 +255,13 @@ bool SwapFile::openLog(const QString& fileName, RecordFile& records, int openCod
 bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& maps,
                            ProgressDialog* dialog, bool supplyForm)
 {
-    // Opening a log judges it afresh; a Close from here on stops the whole load.
-    startReading();
+    // Opening a log judges it afresh.
     forgetExtent();
     RecordFile records;
     if (!openLog(fileName, records, SwapFileErrors::ReadFailed))
         return false;
     if (!supplyForm && isSupplyLog())
-        return loadPowerLog(fileName, seconds, maps);
+        return loadRecords(fileName, seconds, maps, dialog, true);
     QList<QCPGraphDataContainer*> targets;
     if (!recordsReadable() || !resolveMaps(maps, supplyForm, &targets))
         return false;
@@ -313,30 +318,35 @@ void showLoadDialog(ProgressDialog& dialog, SwapFile* file)
         qDebug() << "on_actionLoad canceled";
         file->cancel();
     });
+    // Modal to the window it belongs to (its parent), with that window's floating docks
+    // and dialogs: nothing there can be used while the load reads into one of its tabs.
     dialog.setWindowModality(Qt::WindowModal);
     dialog.show();
+    // The dialog's first frame; a Close pressed here already stops the load.
     QCoreApplication::processEvents();
 }
 } // namespace
 
 bool SwapFile::loadWithDialog(const QString& fileName, int seconds, ChannelMaps& maps,
-                              bool supplyForm)
+                              bool supplyForm, QWidget* window)
 {
-    ProgressDialog dialog(0, 100);
+    // A Close from the dialog's first frame on stops the whole load.
+    startReading();
+    ProgressDialog dialog(0, 100, window);
     showLoadDialog(dialog, this);
     const bool loaded = loadRecords(fileName, seconds, maps, &dialog, supplyForm);
     dialog.hide();
     return loaded;
 }
 
-bool SwapFile::load(const QString& fileName, int seconds, ChannelMaps& maps)
+bool SwapFile::load(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window)
 {
-    return loadWithDialog(fileName, seconds, maps, false);
+    return loadWithDialog(fileName, seconds, maps, false, window);
 }
 
-bool SwapFile::loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps)
+bool SwapFile::loadPowerLog(const QString& fileName, int seconds, ChannelMaps& maps, QWidget* window)
 {
-    return loadWithDialog(fileName, seconds, maps, true);
+    return loadWithDialog(fileName, seconds, maps, true, window);
 }
 
 bool SwapFile::readEndTime()

@@ -346,6 +346,13 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A log that is loading stops first; the window closes once its load has returned.
+    if (m_loadingChart) {
+        m_closeAfterLoad = true;
+        m_loadingChart->swapFile->cancel();
+        event->ignore();
+        return;
+    }
     terminateMeasuring();
     if (QWidget* calculator = findChild<QWidget*>(QStringLiteral("Calculator"))) {
         calculator->close();

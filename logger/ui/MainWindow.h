@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GLWidget.h"
+#include "PowerPanel.h"
 #include "SampleClock.h"
 #include "StatusMessage.h"
 
@@ -12,6 +13,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <optional>
 
 class ControlPanel;
 class DeviceControl;
@@ -27,7 +29,6 @@ class PopUp;
 class PowerDataPacket;
 class PowerGetPacket;
 class PowerPacket;
-class PowerPanel;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -81,6 +82,9 @@ public:
     void addCaptureTab();
     bool saveTab(int index);
     void saveUnsavedTabs();
+    // Offers a save for each of these tabs that holds a recording nobody saved.
+    void saveUnsavedTabs(const QList<QPointer<GLWidget>>& unsaved);
+    // Opens a log into a new tab; refused while another log loads.
     void loadLog(const QString& path);
     void closeAllTabs();
     void closeTabsLeft(int index);
@@ -231,7 +235,9 @@ private:
     void storeSettings();
 
     // device events
-    void closeTabsOfOtherKind();
+    // Closes the tabs of the other kind than the arriving instrument's (a supply or the
+    // analyzer), asking first to save their unsaved captures; its own kind's stay.
+    void closeTabsOfOtherKind(bool supply);
     void dispatchMeasureAll(const quint8* packet);
     void dispatchStatusResponse(const quint8* packet);
     void dispatchChannelInfo(const quint8* packet);
@@ -258,6 +264,13 @@ private:
     // attached supply's panel (or, with none attached, an idle one of that model). Its
     // Start records only when `kind` is the attached supply's.
     void showSupplyPanel(quint8 kind, const GLWidget* logTab);
+    // Remembers the choices on the attached supply's own panel before it goes.
+    void keepOwnPanelChoice();
+    // Whether the tab at index shows the attached instrument's own panel, with its Start.
+    bool showsInstrumentPanel(int index) const;
+    // While an instrument is attached, some tab shows its own panel: when the tabs left are
+    // all logs of another model, a fresh capture tab of the instrument's joins them.
+    void keepInstrumentTab();
     void showTitleOfLog(quint8 kind);
 
     // the supply run
@@ -274,6 +287,9 @@ private:
     bool supplyAttached() const;
     void sendSupplyText(const QString& text);
     void sendSupplyReport(Packet& packet);
+
+    // opening logs
+    void openLogInTab(const QString& path);
 
     // tabs, saving and closing
     // The extension and the file dialogs' filter of the logs of a device kind.
@@ -437,7 +453,14 @@ private:
     quint8 m_powerPanelKind = 0;
     QPointer<GLWidget> m_powerPanelTab;
     bool m_powerPanelRecords = false;
-    // The kind of the instrument attached last, kept after its removal: the captures in
-    // the tabs are its.
-    bool m_lastInstrumentSupply = false;
+    // The last output state the attached supply reported; none before its first answer.
+    std::optional<bool> m_supplyOutputOn;
+    // What the user chose on the attached supply's own panel, given back when the panel is
+    // made again after a visit to a log's panel.
+    std::optional<PowerPanel::Choice> m_ownPanelChoice;
+
+    // The tab a log is loading into, while its load runs; the window is to close once
+    // the load it stopped has returned.
+    QPointer<GLWidget> m_loadingChart;
+    bool m_closeAfterLoad = false;
 };

@@ -45,15 +45,20 @@ void MainWindow::on_deviceConnected()
     // the Duriz 500.
     const bool supply = m_hid->serialPrefix() == QLatin1String("5002");
     attachInstrument(supply ? LogFormat::PowerSupply : LogFormat::Analyzer);
-    if (supply != m_lastInstrumentSupply)
-        closeTabsOfOtherKind();
-    m_lastInstrumentSupply = supply;
+    m_supplyOutputOn.reset();
+    m_ownPanelChoice.reset();
+    // The instrument's kind against the kind the window shows, the shown tab's: where they
+    // differ, the tabs of the shown kind close.
+    if (const GLWidget* shown = currentChart(); shown && isSupplyKind(shown->logKind()) != supply)
+        closeTabsOfOtherKind(supply);
     if (supply)
         setupPowerSupply();
     else
         setupAnalyzer();
     // A tab that shows a supply log goes on showing its settings.
     followCurrentTab();
+    // The supply records from a tab of its own whatever logs of the other model are open.
+    keepInstrumentTab();
     if (!firmwareUpdateActive)
         m_hid->send(DeviceInfo::instance());
     showMessage([] { return tr("Device connected"); }, 10000);
@@ -72,21 +77,36 @@ void MainWindow::on_bootloaderConnected()
         0);
 }
 
-void MainWindow::closeTabsOfOtherKind()
+void MainWindow::closeTabsOfOtherKind(bool supply)
 {
-    // Captures of the other kind do not belong next to the new device, but a recording
-    // that was not saved is never dropped without asking.
-    if (!unsavedCharts(0, ui->tabWidget->count() - 1).isEmpty()) {
-        terminateMeasuring();
-        // The extension and filter of each save follow the tab's own kind.
-        if (warningBox(this, tr("Save"), tr("Not all measurements are saved. Do you want to save them?"),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes)
-            saveUnsavedTabs();
+    // Captures and logs of the other kind (analyzer or supply) do not belong next to the
+    // new device; those of its own kind stay. A recording that was not saved is never
+    // dropped without asking.
+    QList<QPointer<QWidget>> other;
+    QList<QPointer<GLWidget>> unsaved;
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        if (isSupplyKind(tabLogKind(i)) == supply)
+            continue;
+        other << ui->tabWidget->widget(i);
+        if (auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(i)); chart && !chart->keepFile)
+            unsaved << chart;
     }
-    closeAllTabs();
-    // Nothing is left to record into: the new device's channel table opens a fresh tab.
-    m_newTab = true;
+    if (other.isEmpty())
+        return;
+    terminateMeasuring();
+    // The extension and filter of each save follow the tab's own kind.
+    if (!unsaved.isEmpty()
+        && warningBox(this, tr("Save"), tr("Not all measurements are saved. Do you want to save them?"),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes)
+        saveUnsavedTabs(unsaved);
+    for (const QPointer<QWidget>& page : std::as_const(other)) {
+        if (page)
+            removeTab(ui->tabWidget->indexOf(page));
+    }
+    // With every tab gone, the new device's channel table opens a fresh tab.
+    if (ui->tabWidget->count() == 0)
+        m_newTab = true;
 }
 
 void MainWindow::setupAnalyzer()
@@ -136,10 +156,11 @@ void MainWindow::on_deviceDisconnected()
     setToolBarEnabled(false, true);
     // What was recorded up to the removal can still be saved.
     m_actionSave->setEnabled(ui->tabWidget->count() > 0);
-    // No Start offers to record from the supply that went.
+    // No Start offers to record from the supply that went, on its own panel or a log's.
     m_powerPanelRecords = false;
-    if (m_powerPanel && !m_powerPanelTab)
-        m_powerPanel->setPowerState(false);
+    m_supplyOutputOn.reset();
+    if (m_powerPanel)
+        m_powerPanel->clearPowerState();
     showError([] { return tr("Device disconnected"); }, 0);
     emit disableMeasurement();
 }

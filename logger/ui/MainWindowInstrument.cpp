@@ -8,7 +8,6 @@
 #include "ChannelInfo.h"
 #include "ControlPanel.h"
 #include "DeviceDescriptions.h"
-#include "DeviceTablesScope.h"
 #include "DeviceInfo.h"
 #include "GLWidget.h"
 #include "LoggerState.h"
@@ -30,21 +29,27 @@ void MainWindow::followCurrentTab()
 {
     const GLWidget* chart = currentChart();
     const quint8 tabKind = chart ? chart->logKind() : sessionLogKind();
+    quint8 panelKind = tabKind;
     if (chart && chart->openedLog && isSupplyKind(tabKind)) {
         showSupplyPanel(tabKind, chart);
-        return;
+    } else {
+        // The instrument's own panel; with none attached, the one of the tab's kind.
+        panelKind = instrumentAttached ? sessionLogKind() : tabKind;
+        if (isSupplyKind(panelKind))
+            showSupplyPanel(panelKind, nullptr);
+        else
+            showAnalyzerPanels();
     }
-    // The instrument's own panel; with none attached, the one of the tab's kind.
-    const quint8 panelKind = instrumentAttached ? sessionLogKind() : tabKind;
-    if (isSupplyKind(panelKind))
-        showSupplyPanel(panelKind, nullptr);
-    else
-        showAnalyzerPanels();
-    // A tab of the analyzer's (an opened log included) keeps the analyzer's view: the
-    // report, markers and calculator, whatever instrument the Control dock is for.
-    if (isSupplyKind(panelKind) && !isSupplyKind(tabKind)) {
-        setAnalyzerItemsShown(true);
-        ui->navigationBar->show();
+    if (!isSupplyKind(panelKind))
+        return;
+    // Beside a supply panel, a tab of the analyzer's (an opened log included) keeps the
+    // analyzer's view: the report, markers and calculator; a supply's tab has none of it.
+    const bool analyzerTab = !isSupplyKind(tabKind);
+    setAnalyzerItemsShown(analyzerTab);
+    ui->navigationBar->setVisible(analyzerTab);
+    if (!analyzerTab) {
+        setMarkerBarShown(false);
+        setReportBarShown(false);
     }
 }
 
@@ -52,6 +57,7 @@ void MainWindow::showAnalyzerPanels()
 {
     if (m_powerPanel) {
         const WindowTitle title = m_windowTitle;
+        keepOwnPanelChoice();
         setupAnalyzer();
         showTitle(title);
     }
@@ -62,39 +68,73 @@ void MainWindow::showAnalyzerPanels()
         m_controlPanel->setControlsEnabled(false);
 }
 
+void MainWindow::keepOwnPanelChoice()
+{
+    if (m_powerPanel && m_powerPanelRecords && !m_powerPanelTab)
+        m_ownPanelChoice = m_powerPanel->choice();
+}
+
 void MainWindow::showSupplyPanel(quint8 kind, const GLWidget* logTab)
 {
     // The attached supply records from its own model's panel, also where that panel shows
     // the settings of an opened log of that model: Start then records into a new tab.
     const bool records = powerSupplyConnected && instrumentAttached && kind == sessionLogKind();
     if (!m_powerPanel || m_powerPanelKind != kind || m_powerPanelTab != logTab) {
+        keepOwnPanelChoice();
         m_valueLabel->show();
         detachAnalyzerPanels();
         m_controlPanel->hide();
-        {
-            // A panel of the attached supply's model reads the tables the supply set up;
-            // any other reads its own model's description, and the tables stay.
-            DeviceTablesScope tables;
-            if (!records)
-                loadPowerDescription(kind == LogFormat::PowerSupply600);
-            replacePowerPanel(kind);
-            m_powerPanel->fillChannels();
-            if (logTab)
-                m_powerPanel->applyLogSettings(logTab->swapFile->header());
-        }
+        replacePowerPanel(kind);
+        // The attached supply's panel lists the channels the supply set up; any other
+        // its own model's description. Neither changes the instrument's tables.
+        if (records)
+            m_powerPanel->fillChannels(channelTable);
+        else
+            m_powerPanel->fillChannels(describedTable(powerDescription(kind == LogFormat::PowerSupply600)));
+        if (logTab)
+            m_powerPanel->applyLogSettings(logTab->swapFile->header());
+        else if (records && m_ownPanelChoice)
+            m_powerPanel->applyChoice(*m_ownPanelChoice);
         m_powerPanelTab = const_cast<GLWidget*>(logTab);
         m_statusPanel->hide();
         m_dockStatus->hide();
         m_dockControl->show();
         m_powerPanel->show();
         restoreFloatingDockSizes();
-        setAnalyzerItemsShown(false);
-        setMarkerBarShown(false);
-        setReportBarShown(false);
-        ui->navigationBar->hide();
         resetValueLabel();
+        // The supply's output state is known from its last answer: Start need not wait
+        // for the next poll.
+        if (records && m_supplyOutputOn)
+            m_powerPanel->setPowerState(*m_supplyOutputOn);
     }
     m_powerPanelRecords = records;
+}
+
+bool MainWindow::showsInstrumentPanel(int index) const
+{
+    // Every tab but that of an opened supply log shows the instrument's own panel; a log
+    // of the attached supply's own model shows it with the log's settings.
+    const auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(index));
+    if (!chart || !chart->openedLog || !chart->showsSupplyLog())
+        return true;
+    return powerSupplyConnected && chart->logKind() == sessionLogKind();
+}
+
+void MainWindow::keepInstrumentTab()
+{
+    // Without any tab the Control dock shows the instrument's own panel already.
+    const int count = ui->tabWidget->count();
+    if (!instrumentAttached || count == 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (showsInstrumentPanel(i))
+            return;
+    }
+    // A capture tab of the instrument's, beside the tab shown: one click away.
+    const QPointer<QWidget> shown = ui->tabWidget->currentWidget();
+    addEmptyCaptureTab();
+    if (shown)
+        ui->tabWidget->setCurrentWidget(shown);
 }
 
 void MainWindow::showTitleOfLog(quint8 kind)

@@ -10,7 +10,6 @@
 #include "ReportBar.h"
 #include "DeviceDescriptions.h"
 #include "DeviceInfo.h"
-#include "DeviceTablesScope.h"
 #include "FileDialogs.h"
 #include "GLWidget.h"
 #include "HidDevice.h"
@@ -28,32 +27,18 @@
 #include <QTimer>
 
 namespace {
-// Whether the window's channel table is an analyzer's: an attached analyzer that has
-// described its channels.
-bool analyzerTableInUse()
+// The channel description a log of `kind` is shown with: an analyzer log's is the attached
+// analyzer's own table once it has described every channel, else the analyzer's
+// description; a supply log's is its model's description. The tab keeps its own copy, so
+// that whatever the instrument describes later changes nothing the log shows.
+ChannelTable logChannelTable(quint8 kind)
 {
-    return instrumentAttached && !powerMode() && !channelTable.isEmpty();
+    if (kind != LogFormat::Analyzer)
+        return describedTable(powerDescription(kind == LogFormat::PowerSupply600));
+    const bool analyzerDescribed = instrumentAttached && !powerMode() && !channelTable.isEmpty()
+                                   && channelTable.size() == DeviceInfo::instance().channelCount();
+    return analyzerDescribed ? channelTable : describedTable(analyzerDescription());
 }
-
-// A log is read with the channels and identity of its own kind, whatever is attached: an
-// analyzer log with the analyzer's own channels and record layout (also when a supply or
-// nothing is attached), a supply log with its model's description. The attached
-// instrument's tables come back when the scope ends; its identity is never touched.
-class LogKindScope : private DeviceTablesScope
-{
-public:
-    explicit LogKindScope(quint8 kind)
-    {
-        if (kind == LogFormat::Analyzer) {
-            if (!analyzerTableInUse()) {
-                ChannelInfo::clearTable();
-                createDefaults();
-            }
-            return;
-        }
-        loadPowerDescription(kind == LogFormat::PowerSupply600);
-    }
-};
 
 // Whether the log that was loaded is still the one its header promised when the window
 // was set up for it: a file replaced meanwhile by a log of another kind or with other
@@ -62,26 +47,12 @@ bool sameLogAsJudged(const SwapFileHeader& judged, const SwapFileHeader& loaded)
 {
     return loaded.deviceKind == judged.deviceKind && recordedChannels(loaded) == recordedChannels(judged);
 }
-
-// The channel numbers of the table a log of this kind is read with: an analyzer log's is
-// the window's own while that is an analyzer's, else the analyzer's description; a supply
-// log's is its model's description.
-QList<int> tableChannelsFor(quint8 kind)
-{
-    if (kind == LogFormat::Analyzer && analyzerTableInUse()) {
-        QList<int> channels;
-        for (auto it = channelTable.cbegin(); it != channelTable.cend(); ++it)
-            channels << it.key();
-        return channels;
-    }
-    if (kind == LogFormat::Analyzer)
-        return describedChannels(analyzerDescription());
-    return describedChannels(powerDescription(kind == LogFormat::PowerSupply600));
-}
 } // namespace
 
 void MainWindow::on_actionLoad()
 {
+    if (m_loadingChart)
+        return;
     Settings settings;
     const QString folder = settings.value(QStringLiteral("Main/load-path"), Settings::folder()).toString();
     HidDevice::instance(this);
@@ -95,6 +66,21 @@ void MainWindow::on_actionLoad()
 
 void MainWindow::loadLog(const QString& path)
 {
+    // One load at a time: its dialog keeps the window from starting another, and a call
+    // from elsewhere meanwhile is refused.
+    if (m_loadingChart)
+        return;
+    openLogInTab(path);
+    // The window was closed during the load, which stopped it: it closes now, asking what
+    // any close asks.
+    if (m_closeAfterLoad) {
+        m_closeAfterLoad = false;
+        close();
+    }
+}
+
+void MainWindow::openLogInTab(const QString& path)
+{
     const QString base = QFileInfo(path).completeBaseName();
     const SwapFileHeader header = SwapFile::readHeaderOf(path);
     // The whole header is judged before anything of the window, the panels or another
@@ -103,9 +89,10 @@ void MainWindow::loadLog(const QString& path)
         alertBox(this, tr("Open file"), tr("The file is corrupted or in the wrong format"));
         return;
     }
+    const ChannelTable table = logChannelTable(header.deviceKind);
     int problem = RecordLayout::headerProblem(header);
     if (problem == SwapFileErrors::None)
-        problem = channelProblem(header, tableChannelsFor(header.deviceKind));
+        problem = channelProblem(header, QList<int>(table.keyBegin(), table.keyEnd()));
     if (problem != SwapFileErrors::None) {
         alertBox(this, tr("Open file"), swapFileErrorText(problem));
         return;
@@ -126,26 +113,38 @@ void MainWindow::loadLog(const QString& path)
     bool cancelled = false;
     bool replaced = false;
     const bool analyzerLog = header.deviceKind == LogFormat::Analyzer;
-    {
-        LogKindScope scope(header.deviceKind);
-        chart->addChannels(analyzerLog ? QList<int>() : recordedChannels(header), header.deviceKind);
-        loaded = analyzerLog ? chart->swapFile->load(path, m_viewingInterval, chart->channelMaps)
-                             : chart->swapFile->loadPowerLog(path, m_viewingInterval, chart->channelMaps);
-        cancelled = chart->swapFile->wasCancelled();
-        replaced = loaded && !sameLogAsJudged(header, chart->swapFile->header());
-        loaded = loaded && !replaced;
-        // Only an analyzer log has an overview for the navigation strip.
-        if (loaded && analyzerLog)
-            loaded = ui->navigationBar->setSwapFile(chart->swapFile);
-        if (loaded) {
-            chart->statistics = chart->swapFile->readReport();
-            chart->updateTitle();
-            if (!analyzerLog) {
-                // The temperature axes' limits come from the log's own model.
-                const SwapFileHeader& logHeader = chart->swapFile->header();
-                setPowerAxesFahrenheit(recordedChannels(logHeader), logHeader.fahrenheit == 1);
-                chart->plot->replot();
-            }
+    chart->addChannels(analyzerLog ? QList<int>() : recordedChannels(header), header.deviceKind, table);
+    // The load's dialog lets events in (see SwapFile::loadRecords); the tab is marked as
+    // loading, so that closing it or the window stops the load instead of deleting what it
+    // reads into.
+    m_loadingChart = chart;
+    loaded = analyzerLog ? chart->swapFile->load(path, m_viewingInterval, chart->channelMaps, this)
+                         : chart->swapFile->loadPowerLog(path, m_viewingInterval, chart->channelMaps, this);
+    m_loadingChart = nullptr;
+    if (ui->tabWidget->indexOf(chart) < 0) {
+        // The tab was closed while it loaded: it goes now that nothing reads into it.
+        delete chart;
+        if (navigationEnabled)
+            ui->navigationBar->enableControls();
+        return;
+    }
+    cancelled = chart->swapFile->wasCancelled();
+    replaced = loaded && !sameLogAsJudged(header, chart->swapFile->header());
+    loaded = loaded && !replaced;
+    // The log's tab is the one shown once it is loaded, whatever tab came up meanwhile.
+    if (loaded)
+        ui->tabWidget->setCurrentWidget(chart);
+    // Only an analyzer log has an overview for the navigation strip.
+    if (loaded && analyzerLog)
+        loaded = ui->navigationBar->setSwapFile(chart->swapFile);
+    if (loaded) {
+        chart->statistics = chart->swapFile->readReport();
+        chart->updateTitle();
+        if (!analyzerLog) {
+            // The temperature axes' limits come from the tab's own description.
+            const SwapFileHeader& logHeader = chart->swapFile->header();
+            setPowerAxesFahrenheit(recordedChannels(logHeader), logHeader.fahrenheit == 1);
+            chart->plot->replot();
         }
     }
     if (loaded) {
@@ -159,8 +158,7 @@ void MainWindow::loadLog(const QString& path)
             showTitle(title);
         }
         showTitleOfLog(header.deviceKind);
-        if (ui->tabWidget->currentWidget() == chart)
-            followCurrentTab();
+        followCurrentTab();
     }
     chart->setCursor(Qt::ArrowCursor);
     if (auto* key = qobject_cast<ChartAxis*>(chart->plot->xAxis))
@@ -183,6 +181,9 @@ void MainWindow::loadLog(const QString& path)
         // The readout names the log's channels from the start, whatever the window shows.
         resetValueLabel();
         setToolBarEnabled(true, true);
+        // A log of another supply model beside the attached supply: its capture tab stays
+        // one click away.
+        keepInstrumentTab();
         // The figures above come from the records themselves; the user learns why. A read
         // that failed ends the records as a cut does, but the log may go on beyond it.
         const SwapFile* file = chart->swapFile;
@@ -212,6 +213,7 @@ void MainWindow::loadLog(const QString& path)
             removeTab(ui->tabWidget->indexOf(made));
             if (madeShown && shownBefore)
                 ui->tabWidget->setCurrentWidget(shownBefore);
+            keepInstrumentTab();
         };
         if (cancelled) {
             // A cancelled open's tab stays a moment so the user sees what was cancelled.

@@ -172,7 +172,7 @@ void MainWindow::on_startMeasurement(DeviceControl& control)
         chart = currentChart();
         if (!chart)
             return;
-        chart->addChannels({}, LogFormat::Analyzer);
+        chart->addChannels({}, LogFormat::Analyzer, channelTable);
     }
     m_newTab = false;
     chart->deviceControl = control;
@@ -306,6 +306,8 @@ void MainWindow::showCompletedRun(GLWidget* chart, bool supply)
         ProgressDialog dialog(0, 100, chart);
         dialog.setWindowModality(Qt::WindowModal);
         dialog.show();
+        // The dialog's first frame. Device arrival and removal wait for it to go
+        // (WorkGuard); what else comes in cannot reach the window under the dialog.
         QCoreApplication::processEvents();
         chart->updateTitle();
         if (!supply)

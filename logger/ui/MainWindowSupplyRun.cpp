@@ -89,6 +89,8 @@ void MainWindow::replacePowerPanel(quint8 kind)
 
     connect(m_powerPanel, &PowerPanel::startPowerLog, this, &MainWindow::onPowerLogRequested);
     connect(m_powerPanel, &PowerPanel::stopPowerLog, this, &MainWindow::sendSupplyText);
+    connect(m_powerPanel, &PowerPanel::noChannelChosen, this,
+            [this] { showError([] { return tr("At least one channel should be selected."); }, 0); });
     // Only the attached supply's own panel asks it for its state: a log's panel of
     // another model never learns that Start could record.
     connect(m_powerPanel, &PowerPanel::requestPowerStatus, this, [this](const QString& text) {
@@ -172,7 +174,7 @@ void MainWindow::onPowerLogRequested(const QString& command)
         refusePowerLog([] { return swapFileErrorText(0); });
         return;
     }
-    chart->addChannels(m_powerPanel->logChannels, sessionLogKind());
+    chart->addChannels(m_powerPanel->logChannels, sessionLogKind(), channelTable);
     setPowerAxesFahrenheit(m_powerPanel->logChannels, m_powerPanel->isFahrenheit());
     on_startPowerMeasurement(command);
     if (m_runChart != chart) {
@@ -312,6 +314,8 @@ void MainWindow::on_packetPowerReceived(PowerPacket& _packet)
     if (_packet.isTextReply()) {
         const PowerReply reply = parsePowerReply(_packet);
         if (reply.kind != PowerReply::Other) {
+            if (supplyAttached())
+                m_supplyOutputOn = reply.kind == PowerReply::On;
             if (m_powerPanel && m_powerPanelRecords)
                 m_powerPanel->setPowerState(reply.kind == PowerReply::On);
             return;
@@ -390,7 +394,11 @@ void MainWindow::setPowerAxesFahrenheit(const QList<int>& channels, bool fahrenh
             label.chop(1);
         power->setLabel(label + QLatin1Char('F'));
         power->fahrenheit = true;
-        const ChannelInfo info(quint8(power->channel));
+        // The limits of the tab's own description of the channel.
+        const ChannelInfo* own = chart->channelInfo(power->channel);
+        if (!own)
+            continue;
+        const ChannelInfo& info = *own;
         const double lower = toFahrenheit(info.lower);
         const double upper = toFahrenheit(info.upper);
         power->setRangeMin(lower);

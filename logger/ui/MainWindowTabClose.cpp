@@ -40,6 +40,8 @@ void MainWindow::on_closeTab(int index)
     removeTab(ui->tabWidget->indexOf(page));
     if (ui->tabWidget->count() == 0)
         afterLastTabClosed();
+    else
+        keepInstrumentTab();
 }
 
 void MainWindow::removeTab(int index)
@@ -48,6 +50,11 @@ void MainWindow::removeTab(int index)
     if (page == m_runChart)
         m_runChart = nullptr;
     ui->tabWidget->removeTab(index);
+    // A log still loading into the tab stops; the load deletes the tab once it returns.
+    if (page && page == m_loadingChart) {
+        m_loadingChart->swapFile->cancel();
+        return;
+    }
     delete page;
 }
 
@@ -125,6 +132,7 @@ void MainWindow::closeTabsLeft(int index)
         return;
     for (int i = 0; i < index; ++i)
         closeTab(0, true);
+    keepInstrumentTab();
 }
 
 void MainWindow::closeTabsRight(int index)
@@ -133,6 +141,7 @@ void MainWindow::closeTabsRight(int index)
         return;
     while (ui->tabWidget->count() > index + 1)
         closeTab(ui->tabWidget->count() - 1, true);
+    keepInstrumentTab();
 }
 
 void MainWindow::closeTabsAll(int)

@@ -116,6 +116,12 @@ void MainWindow::on_channelsAdded()
 
 void MainWindow::on_currentTabChanged(int index)
 {
+    // The tab a log is loading into is set up by its load once the file is read; until
+    // then nothing here may read its file.
+    if (m_loadingChart && currentChart() == m_loadingChart) {
+        followCurrentTab();
+        return;
+    }
     // A tab before the running one went away: the index moved, the tab shown did not.
     if (m_runChart && currentChart() == m_runChart)
         return;
@@ -288,6 +294,8 @@ bool MainWindow::saveTab(int index)
 
 void MainWindow::on_actionSave()
 {
+    if (m_loadingChart)
+        return;
     saveTab(ui->tabWidget->currentIndex());
 }
 
@@ -310,7 +318,11 @@ QList<QPointer<GLWidget>> MainWindow::unsavedCharts(int first, int last) const
 
 void MainWindow::saveUnsavedTabs()
 {
-    const QList<QPointer<GLWidget>> unsaved = unsavedCharts(0, ui->tabWidget->count() - 1);
+    saveUnsavedTabs(unsavedCharts(0, ui->tabWidget->count() - 1));
+}
+
+void MainWindow::saveUnsavedTabs(const QList<QPointer<GLWidget>>& unsaved)
+{
     QStringList kept;
     for (const QPointer<GLWidget>& chart : std::as_const(unsaved)) {
         // Each dialog runs its own event loop, in which a tab may go away.

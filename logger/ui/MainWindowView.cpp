@@ -299,29 +299,15 @@ void MainWindow::retranslate(const QString& code)
 
 void MainWindow::on_actionSettings()
 {
-    if (measuringActive)
+    if (measuringActive || m_loadingChart)
         return;
-    // With nothing attached the dialog describes the log shown, as the supply it names;
-    // an attached instrument's own flags are never touched.
-    const bool flagsWere[2] = {powerSupplyConnected, power600Model};
-    if (!instrumentAttached) {
-        const GLWidget* chart = currentChart();
-        const quint8 kind = chart ? chart->logKind() : quint8(LogFormat::Analyzer);
-        powerSupplyConnected = kind == LogFormat::PowerSupply;
-        power600Model = kind == LogFormat::PowerSupply600;
-    }
-    struct FlagsBack
-    {
-        const bool* was;
-        ~FlagsBack()
-        {
-            if (!instrumentAttached) {
-                powerSupplyConnected = was[0];
-                power600Model = was[1];
-            }
-        }
-    } flagsBack{flagsWere};
-    OptionsDialog dialog(m_updater, this);
+    // The dialog describes the attached instrument; with nothing attached, the kind of
+    // the log shown.
+    const GLWidget* chart = currentChart();
+    const quint8 kind = instrumentAttached ? sessionLogKind()
+                        : chart            ? chart->logKind()
+                                           : quint8(LogFormat::Analyzer);
+    OptionsDialog dialog(m_updater, kind, instrumentAttached, this);
     QList<QString> names;
     for (int i = 0; i < languageCount; ++i)
         names << languageName(i);
@@ -344,7 +330,7 @@ void MainWindow::on_actionSettings()
             [this] { m_updater->on_checkUpdatesFW(DeviceInfo::instance().serialNumber()); });
     connect(m_updater, &Updater::newSWAvailable, &dialog, &OptionsDialog::on_newSWAvailable);
     connect(m_updater, &Updater::newFWAvailable, &dialog, &OptionsDialog::on_newFWAvailable);
-    if (powerMode() && m_powerPanel) {
+    if (isSupplyKind(kind) && m_powerPanel) {
         connect(m_powerPanel, &PowerPanel::paketReceived, &dialog, &OptionsDialog::on_paketReceived);
         connect(m_powerPanel, &PowerPanel::paketDataReceived, &dialog, &OptionsDialog::on_paketDataReceived);
         PowerGetPacket request;

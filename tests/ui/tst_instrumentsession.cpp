@@ -1,11 +1,16 @@
 #include "MainWindowHarness.h"
 
 #include "LogHeaderRule.h"
+#include "OptionsDialog.h"
 #include "PowerPanel.h"
 #include "RecordLayout.h"
 #include "ui_PowerPanel.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -90,6 +95,53 @@ private:
         h.window->on_stopButton();
         h.pump(200);
         return SwapFile::readHeaderOf(running->swapFile->fileName());
+    }
+
+    // Shows the tabs in turn and gives the first whose Control dock holds the attached
+    // instrument's own panel with its Start (the supply's after a poll of its output)
+    // enabled; -1 when none does.
+    static int tabRecordingFromInstrument(Harness& h, bool supply)
+    {
+        for (int i = 0; i < h.window->tabWidget()->count(); ++i) {
+            h.window->tabWidget()->setCurrentIndex(i);
+            if (!supply) {
+                if (dockWidget(h) == h.window->controlPanel() && h.control().btnStart->isEnabled())
+                    return i;
+                continue;
+            }
+            auto* panel = qobject_cast<PowerPanel*>(dockWidget(h));
+            if (!panel || qobject_cast<Power600Panel*>(panel))
+                continue;
+            panel->pollPowerState();
+            h.pump(10);
+            if (panel->form()->btnStart->isEnabled())
+                return i;
+        }
+        return -1;
+    }
+
+    static QAction* toolBarAction(Harness& h, const QString& objectName, const QString& text)
+    {
+        for (QAction* action : h.window->findChildren<QAction*>()) {
+            if ((!objectName.isEmpty() && action->objectName() == objectName) || action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    // Runs `inside` once the options dialog is up, then closes it.
+    static void whileOptionsOpen(Harness& h, const std::function<void(OptionsDialog&)>& inside)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, &h, [&] {
+            auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto closing = qScopeGuard([dialog] { dialog->close(); });
+            inside(*dialog);
+            ran = true;
+        });
+        h.window->on_actionSettings();
+        QVERIFY(ran);
     }
 
     static void checkRecorded(const SwapFileHeader& header, bool supply)
@@ -192,15 +244,16 @@ private slots:
             GLWidget* logTab = tabs[startOn];
             const QString logFile = logTab->swapFile->fileName();
             h.window->tabWidget()->setCurrentWidget(logTab);
+            const int tabs = h.window->tabWidget()->count();
             const SwapFileHeader recorded = recordASecond(h, supply);
             if (startOn != LogFormat::PowerSupply) {
                 QCOMPARE(recorded.deviceKind, quint8(LogFormat::UnreadableKind));
                 QVERIFY(!h.window->runningChart());
-                QCOMPARE(h.window->tabWidget()->count(), 3);
+                QCOMPARE(h.window->tabWidget()->count(), tabs);
             } else {
                 // The run went into a tab of its own; the log's tab still shows the log.
                 checkRecorded(recorded, supply);
-                QCOMPARE(h.window->tabWidget()->count(), 4);
+                QCOMPARE(h.window->tabWidget()->count(), tabs + 1);
                 QVERIFY(h.window->currentChart() != logTab);
                 QVERIFY(!h.window->currentChart()->openedLog);
                 QCOMPARE(logTab->swapFile->fileName(), logFile);
@@ -289,6 +342,215 @@ private slots:
         else
             QCOMPARE(dockWidget(h), static_cast<QWidget*>(h.window->controlPanel()));
         checkRecorded(recordASecond(h, supply), supply);
+    }
+
+    // An instrument arriving with logs of all three kinds open and nothing attached: where
+    // the tab shown is of its own kind nothing closes, else the tabs of the shown kind
+    // close and those of its own stay. Either way it records from a tab of its own.
+    void arrivalClosesOnlyTheOtherKind_data()
+    {
+        QTest::addColumn<int>("arriving");
+        QTest::addColumn<int>("shown");
+        const QList<std::pair<const char*, int>> devices{{"analyzer", int(sim::Kind::Analyzer)},
+                                                          {"Duriz 500", int(sim::Kind::Supply)},
+                                                          {"Vuviv 600", int(sim::Kind::Supply600)}};
+        for (const auto& [name, device] : devices) {
+            for (int shown : {0, 1, 2})
+                QTest::addRow("%s, a kind %d log shown", name, shown) << device << shown;
+        }
+    }
+    void arrivalClosesOnlyTheOtherKind()
+    {
+        QFETCH(int, arriving);
+        QFETCH(int, shown);
+        Harness h;
+        h.build();
+        QMap<int, QPointer<GLWidget>> tabs;
+        for (int kind : {0, 1, 2}) {
+            h.window->loadLog(writeLog(quint8(kind)));
+            tabs[kind] = h.window->currentChart();
+        }
+        QVERIFY(h.boxes.isEmpty());
+        h.window->tabWidget()->setCurrentWidget(tabs[shown]);
+
+        h.plugIn(sim::Kind(arriving));
+        const bool supply = arriving != int(sim::Kind::Analyzer);
+        QCOMPARE(powerSupplyConnected, supply);
+        const bool shownKindStays = isSupplyKind(quint8(shown)) == supply;
+        for (int kind : {0, 1, 2})
+            QCOMPARE(bool(tabs[kind]), shownKindStays || isSupplyKind(quint8(kind)) == supply);
+        QVERIFY(h.boxes.isEmpty());
+        QVERIFY(tabRecordingFromInstrument(h, supply) >= 0);
+    }
+
+    // With the Duriz 500 attached and only second-model logs open, a capture tab of the
+    // supply's stays beside them, also after the user closes it: its panel records.
+    void attachedSupplyRecordsBesideSecondModelLogs()
+    {
+        Harness h;
+        h.connectSupply();
+        QCOMPARE(h.window->tabWidget()->count(), 0);
+        h.window->loadLog(writeLog(LogFormat::PowerSupply600));
+        QPointer<GLWidget> logTab = h.window->currentChart();
+        QVERIFY(logTab && logTab->openedLog);
+        QCOMPARE(h.window->tabWidget()->count(), 2);
+        QVERIFY(qobject_cast<Power600Panel*>(dockWidget(h)));
+
+        h.boxAnswer = QMessageBox::Yes;
+        const int capture = h.window->tabWidget()->indexOf(logTab) == 0 ? 1 : 0;
+        QPointer<GLWidget> closed = h.chart(capture);
+        h.window->on_closeTab(capture);
+        QVERIFY(!closed);
+        QCOMPARE(h.window->tabWidget()->count(), 2);
+        QCOMPARE(h.window->currentChart(), logTab.data());
+
+        const int own = tabRecordingFromInstrument(h, true);
+        QVERIFY(own >= 0);
+        QVERIFY(!h.chart(own)->openedLog);
+        checkRecorded(recordASecond(h, true), true);
+        QVERIFY(logTab);
+    }
+
+    // The attached supply's own panel keeps the user's choices across a visit to a log's
+    // panel; a panel that records shows the output state the supply last reported at once;
+    // Start with no channel ticked says why; a log's panel offers no Start once the supply
+    // went.
+    void supplyPanelKeepsWhatIsKnown()
+    {
+        Harness h;
+        const int supply = h.plugIn(sim::Kind::Supply);
+        auto* own = qobject_cast<PowerPanel*>(dockWidget(h));
+        QVERIFY(own);
+        own->pollPowerState();
+        h.pump(10);
+        QVERIFY(own->form()->btnStart->isEnabled());
+        for (int row = 0; row < own->form()->listWidget->count(); ++row)
+            own->form()->listWidget->item(row)->setCheckState(row == 1 || row == 2 ? Qt::Checked : Qt::Unchecked);
+
+        h.window->loadLog(writeLog(LogFormat::PowerSupply600));
+        QVERIFY(qobject_cast<Power600Panel*>(dockWidget(h)));
+        h.window->loadLog(writeLog(LogFormat::PowerSupply));
+        auto* logPanel = qobject_cast<PowerPanel*>(dockWidget(h));
+        QVERIFY(logPanel && !qobject_cast<Power600Panel*>(logPanel));
+        QCOMPARE(logPanel->selectedChannels(), (QList<int>{0, 3}));
+        QVERIFY(logPanel->form()->btnStart->isEnabled());
+
+        int capture = -1;
+        for (int i = 0; i < h.window->tabWidget()->count(); ++i)
+            capture = h.chart(i)->openedLog ? capture : i;
+        QVERIFY(capture >= 0);
+        h.window->tabWidget()->setCurrentIndex(capture);
+        auto* back = qobject_cast<PowerPanel*>(dockWidget(h));
+        QVERIFY(back && !qobject_cast<Power600Panel*>(back));
+        QCOMPARE(back->selectedChannels(), (QList<int>{1, 2}));
+        QVERIFY(back->form()->btnStart->isEnabled());
+
+        for (int row = 0; row < back->form()->listWidget->count(); ++row)
+            back->form()->listWidget->item(row)->setCheckState(Qt::Unchecked);
+        back->form()->btnStart->click();
+        QVERIFY(!h.window->runningChart());
+        QVERIFY(!measuringActive);
+        QCOMPARE(h.window->statusBar()->currentMessage(), QStringLiteral("At least one channel should be selected."));
+
+        for (int i = 0; i < h.window->tabWidget()->count(); ++i) {
+            if (h.chart(i)->openedLog && h.chart(i)->logKind() == LogFormat::PowerSupply)
+                h.window->tabWidget()->setCurrentIndex(i);
+        }
+        auto* duriz = qobject_cast<PowerPanel*>(dockWidget(h));
+        QVERIFY(duriz && duriz->form()->btnStart->isEnabled());
+        sim::unplug(supply);
+        h.hid->checkTimerTick();
+        h.hid->hidRead();
+        h.pump(50);
+        QVERIFY(!instrumentAttached);
+        QCOMPARE(qobject_cast<PowerPanel*>(dockWidget(h)), duriz);
+        QVERIFY(!duriz->form()->btnStart->isEnabled());
+    }
+
+    // A supply run started beside an analyzer log's tab gets a supply's tab: none of the
+    // analyzer's report, markers or calculator on it.
+    void supplyRunBesideAnAnalyzerLogHasASupplysView()
+    {
+        Harness h;
+        h.connectSupply();
+        h.window->loadLog(writeLog(LogFormat::Analyzer));
+        QAction* report = toolBarAction(h, QStringLiteral("actionReport"), QString());
+        QAction* calculator = toolBarAction(h, QString(), QStringLiteral("Calculator"));
+        QVERIFY(report && calculator);
+        QVERIFY(report->isVisible() && calculator->isVisible());
+        QVERIFY(qobject_cast<PowerPanel*>(dockWidget(h)));
+
+        PowerPanel* panel = h.window->powerPanel();
+        panel->pollPowerState();
+        h.pump(10);
+        panel->form()->listWidget->item(1)->setCheckState(Qt::Checked);
+        panel->form()->btnStart->click();
+        GLWidget* running = h.window->runningChart();
+        QVERIFY(running);
+        QCOMPARE(h.window->currentChart(), running);
+        QVERIFY(!report->isVisible());
+        QVERIFY(!calculator->isVisible());
+        h.window->on_stopButton();
+    }
+
+    // The options dialog describes the attached instrument, and with nothing attached the
+    // kind of the log shown, without touching the instrument's identity; its supply
+    // settings page is out of reach, Ctrl+Tab included, unless a supply is attached.
+    void optionsDescribeTheKindShown_data()
+    {
+        QTest::addColumn<int>("attached");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("model");
+        for (int shown : {0, 1, 2}) {
+            QTest::addRow("nothing attached, a kind %d log shown", shown)
+                << -1 << shown
+                << QStringList{"talvo", "Hollowcrest Duriz 500", "Hollowcrest Vuviv 600"}.at(shown);
+            QTest::addRow("the analyzer, a kind %d log shown", shown) << int(sim::Kind::Analyzer) << shown << "talvo";
+        }
+    }
+    void optionsDescribeTheKindShown()
+    {
+        QFETCH(int, attached);
+        QFETCH(int, shown);
+        QFETCH(QString, model);
+        Harness h;
+        if (attached < 0)
+            h.build();
+        else
+            h.plugIn(sim::Kind(attached));
+        h.window->loadLog(writeLog(quint8(shown)));
+        QVERIFY(h.boxes.isEmpty());
+        whileOptionsOpen(h, [&](OptionsDialog& dialog) {
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("modelLabel"))->text(), model);
+            QVERIFY(!powerSupplyConnected && !power600Model);
+            QVERIFY(!dialog.deviceSettingsShown());
+            auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+            QVERIFY(pages);
+            for (int i = 0; i < 2 * pages->count(); ++i) {
+                QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+                QVERIFY(pages->currentIndex() != 1);
+            }
+        });
+        QVERIFY(!powerSupplyConnected && !power600Model);
+    }
+
+    // The supply pulled while the options dialog is open leaves nothing of it behind: no
+    // supply flag, and closing every tab leaves the fresh one.
+    void supplyPulledWhileOptionsAreOpen()
+    {
+        Harness h;
+        const int supply = h.plugIn(sim::Kind::Supply);
+        whileOptionsOpen(h, [&](OptionsDialog& dialog) {
+            QVERIFY(dialog.deviceSettingsShown());
+            sim::unplug(supply);
+            h.hid->checkTimerTick();
+            h.hid->hidRead();
+            h.pump(50);
+            QVERIFY(!instrumentAttached);
+        });
+        QVERIFY(!powerSupplyConnected && !power600Model);
+        h.window->closeTabsAll(0);
+        QCOMPARE(h.window->tabWidget()->count(), 1);
     }
 };
 

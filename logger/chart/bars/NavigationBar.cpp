@@ -220,6 +220,8 @@ void NavigationBar::on_settings()
         connect(&progress, &ProgressDialog::canceled, file, &SwapFile::cancel);
         progress.setWindowModality(Qt::WindowModal);
         progress.show();
+        // The dialog's first frame; the tab and its file may still go meanwhile, which
+        // `file` follows.
         QCoreApplication::processEvents();
         // A cancelled or failed build leaves a partial overview, which is shown; errors
         // reach the main window through the file's own signal.
