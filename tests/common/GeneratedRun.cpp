@@ -1,5 +1,11 @@
 #include "GeneratedRun.h"
 
+#include <QFile>
+
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace GeneratedRun {
 
 namespace {
@@ -65,6 +71,27 @@ QByteArray blockBytes(const ChannelStatistics& statistics)
 bool zeroFrom(const QByteArray& bytes, qint64 offset)
 {
     return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
+}
+
+LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
+{
+    return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {
+        if (offset < 0 || length < 0 || offset + length > file.size())
+            return false;
+        std::memcpy(out, file.constData() + offset, size_t(length));
+        return true;
+    });
+}
+
+bool zeroInPlace(const QString& path, qint64 offset)
+{
+    QFile log(path);
+    const qint64 size = log.size();
+    if (offset > size || !log.open(QIODevice::ReadWrite) || !log.seek(offset)
+        || log.write(QByteArray(size - offset, '\0')) != size - offset || !log.flush())
+        return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1, 123456789}};
+    return ::futimens(log.handle(), times) == 0 && log.size() == size;
 }
 
 Log::Log(const Kind& k)

@@ -8,6 +8,7 @@
 // the end block is the analyzer's statistics of the records or, for a supply's run,
 // the fresh record.
 
+#include "LogExtent.h"
 #include "LogRecord.h"
 
 #include <QByteArray>
@@ -55,6 +56,14 @@ double supplyVolts(qint64 sample, int channel);
 QByteArray doubleBytes(double value);
 QByteArray blockBytes(const ChannelStatistics& statistics);
 bool zeroFrom(const QByteArray& bytes, qint64 offset);
+
+// Where the samples of the log `file` end, read straight from its bytes.
+LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header);
+
+// Zeroes the file at `path` from `offset` to its end in place, keeping its size, and
+// dates its change one second past the epoch: another program rewriting a log while it
+// is kept open.
+bool zeroInPlace(const QString& path, qint64 offset);
 
 struct Log
 {

@@ -34,16 +34,6 @@ class TestLogDamage : public QObject
         qint64 at; // where the damage starts
     };
 
-    static LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
-    {
-        return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {
-            if (offset < 0 || length < 0 || offset + length > file.size())
-                return false;
-            std::memcpy(out, file.constData() + offset, size_t(length));
-            return true;
-        });
-    }
-
     static qint64 firstDifference(const QByteArray& a, const QByteArray& b)
     {
         const qint64 common = std::min(a.size(), b.size());

@@ -1,32 +1,14 @@
+#include "GeneratedRun.h"
 #include "LogExtent.h"
 #include "LogRecord.h"
 
 #include <QtTest>
-
-#include <cstring>
 
 // The extent rule read directly, over every rate a supply logs at: a log dated either
 // way opens whole when sound and up to its last whole record when cut off.
 class TestLogExtent : public QObject
 {
     Q_OBJECT
-
-    static QByteArray doubleBytes(double value)
-    {
-        char field[sizeof(double)];
-        writeDoubleLE(field, value);
-        return QByteArray(field, sizeof field);
-    }
-
-    static LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
-    {
-        return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {
-            if (offset < 0 || length < 0 || offset + length > file.size())
-                return false;
-            std::memcpy(out, file.constData() + offset, size_t(length));
-            return true;
-        });
-    }
 
 private slots:
     void supplyLogsOpenWholeAtEveryRate_data()
@@ -61,10 +43,10 @@ private slots:
                 if (r == rows)
                     number += rows;
                 for (int i = 0; i < rows && r + i < records; ++i) {
-                    file += doubleBytes(custom ? double(number) * ms / 1000.0 + i * ms / 1000.0
+                    file += GeneratedRun::doubleBytes(custom ? double(number) * ms / 1000.0 + i * ms / 1000.0
                                                : double(number) * period + i * period);
                     for (int c = 0; c < channels; ++c)
-                        file += doubleBytes(12.0 + 0.5 * c + 0.01 * i);
+                        file += GeneratedRun::doubleBytes(12.0 + 0.5 * c + 0.01 * i);
                 }
                 number += rows;
             }
@@ -84,7 +66,7 @@ private slots:
                 {"cut in its last record", file.left(file.size() - recordSize / 2), records - 1, true},
             };
             for (const auto& c : cases) {
-                const LogExtent::Records found = extentOf(c.bytes, header);
+                const LogExtent::Records found = GeneratedRun::extentOf(c.bytes, header);
                 const QByteArray what = QByteArray::number(rate) + " Hz, " + c.damage;
                 QVERIFY2(found.count == c.count && found.cutOff == c.cutOff,
                          what + ": " + QByteArray::number(found.count) + (found.cutOff ? " cut off" : " sound"));

@@ -1,3 +1,4 @@
+#include "GeneratedRun.h"
 #include "LogLayout.h"
 #include "ReaderErrors.h"
 #include "SwapFile.h"
@@ -6,9 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using namespace TestLogs;
 
@@ -176,17 +174,7 @@ private slots:
         QVERIFY(!summary.cutOff);
         QCOMPARE(summary.recordCount, qint64(100));
 
-        QFile log(name);
-        const qint64 size = log.size();
-        const qint64 half = LogFormat::headerBlockSize + 50 * 32;
-        QVERIFY(log.open(QIODevice::ReadWrite));
-        QVERIFY(log.seek(half));
-        QCOMPARE(log.write(QByteArray(size - half, '\0')), size - half);
-        QVERIFY(log.flush());
-        struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
-        QCOMPARE(::futimens(log.handle(), times), 0);
-        log.close();
-        QCOMPARE(QFileInfo(name).size(), size);
+        QVERIFY(GeneratedRun::zeroInPlace(name, LogFormat::headerBlockSize + 50 * 32));
 
         summary = reader.open(name);
         QVERIFY(summary.valid);

@@ -3,6 +3,7 @@
 
 #include "../ui/FileSizeLimit.h"
 #include "GeneratedLogs.h"
+#include "GeneratedRun.h"
 #include "DeviceControl.h"
 #include "LogExtent.h"
 #include "LogFixture.h"
@@ -23,8 +24,6 @@
 #include <cmath>
 #include <csignal>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -406,17 +405,7 @@ private slots:
         QVERIFY(!file.isCutOff());
         QCOMPARE(file.recordsHeld(), qint64(160));
 
-        QFile log(path);
-        const qint64 size = log.size();
-        const qint64 half = LogFormat::headerBlockSize + 80 * 24;
-        QVERIFY(log.open(QIODevice::ReadWrite));
-        QVERIFY(log.seek(half));
-        QCOMPARE(log.write(QByteArray(size - half, '\0')), size - half);
-        QVERIFY(log.flush());
-        struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
-        QCOMPARE(::futimens(log.handle(), times), 0);
-        log.close();
-        QCOMPARE(QFileInfo(path).size(), size);
+        QVERIFY(GeneratedRun::zeroInPlace(path, LogFormat::headerBlockSize + 80 * 24));
 
         QSignalSpy errors(&file, &SwapFile::swapFileError);
         QVERIFY(file.readEndTime());

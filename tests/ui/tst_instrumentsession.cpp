@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "OptionsWhileOpen.h"
 
 #include "LogHeaderRule.h"
 #include "OptionsDialog.h"
@@ -127,21 +128,6 @@ private:
                 return action;
         }
         return nullptr;
-    }
-
-    // Runs `inside` once the options dialog is up, then closes it.
-    static void whileOptionsOpen(Harness& h, const std::function<void(OptionsDialog&)>& inside)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, &h, [&] {
-            auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            const auto closing = qScopeGuard([dialog] { dialog->close(); });
-            inside(*dialog);
-            ran = true;
-        });
-        h.window->on_actionSettings();
-        QVERIFY(ran);
     }
 
     static void checkRecorded(const SwapFileHeader& header, bool supply)

@@ -4,6 +4,7 @@
 // a theme chosen in the open dialog recolours its own links at once.
 
 #include "MainWindowHarness.h"
+#include "OptionsWhileOpen.h"
 #include "../hid/HidTestSupport.h"
 
 #include "OptionsDialog.h"
@@ -25,21 +26,6 @@
 using namespace SupplySettings;
 
 namespace {
-// Runs `inside` once the options dialog is up, then closes it with `close`.
-void whileOptionsOpen(Harness& h, const std::function<void(OptionsDialog&)>& inside)
-{
-    bool ran = false;
-    QTimer::singleShot(0, &h, [&] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        // A failed check inside still lets the dialog end.
-        const auto closing = qScopeGuard([dialog] { dialog->close(); });
-        inside(*dialog);
-        ran = true;
-    });
-    h.window->on_actionSettings();
-    QVERIFY(ran);
-}
 
 // Pixels of exactly this colour in the label as it is drawn now.
 int pixelsOf(QLabel* label, const QColor& colour)
