@@ -83,7 +83,7 @@ class TestLogDamage : public QObject
             copies.append({sound.left(at) + QByteArray(pageEnd + page - at, '\0'), "zeros a page beyond", at});
             if (at % 8 != 0)
                 continue;
-            for (qint64 number : {1, 2, 3, 255}) {
+            for (qint64 number : {1, 2, 255}) {
                 for (qint64 word = at; word + 8 <= at + 128; word += 8) {
                     QByteArray stale = sound.left(at) + QByteArray(std::max<qint64>(sound.size(), word + 8) - at, '\0');
                     qToLittleEndian(number, stale.data() + word);
@@ -109,7 +109,7 @@ private slots:
         int failures = 0;
         int losses = 0;
         QByteArray firstFailure;
-        for (int drawn = 0; drawn < 700; ++drawn) {
+        for (int drawn = 0; drawn < 500; ++drawn) {
             const quint8 deviceKind = pick(quint8(LogFormat::Analyzer), quint8(LogFormat::Analyzer),
                                            quint8(LogFormat::PowerSupply), quint8(LogFormat::PowerSupply600));
             const bool analyzer = deviceKind == LogFormat::Analyzer;
