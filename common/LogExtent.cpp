@@ -257,26 +257,35 @@ bool freshChannel(const ChannelStatistics::Channel& f)
     return f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
 }
 
-// Whether a block's figures are those of a run of `count` samples of this log: the
-// channels the log does not record hold the fresh record's markers; each other channel
-// holds them too (none of its values was given) or finite figures whose average lies
-// between its minimum and maximum and is its sum over the count, as the logger keeps
-// them. Figures that are all zero say nothing that zero fill and stray zeros do not,
-// so they count only beside the markers of a channel the log does not record.
-bool figuresOfRun(const Log& log, const char* block, qint64 count)
+// Whether a block's figures can be those of a run of this log: the channels the log
+// does not record hold the fresh record's markers, and each other channel holds them
+// too (none of its values was given) or a finite minimum no larger than its maximum.
+bool figuresFitLog(const Log& log, const ChannelStatistics& statistics)
 {
-    const ChannelStatistics statistics = decodeStatistics(block);
-    bool saysSomething = false;
     for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
         const ChannelStatistics::Channel& f = statistics.channel[c];
         const bool fresh = freshChannel(f);
-        if (c >= log.values) {
-            if (!fresh)
-                return false;
-            saysSomething = true;
-            continue;
-        }
-        if (fresh)
+        const bool figures = std::isfinite(f.minimum) && std::isfinite(f.maximum) && f.minimum <= f.maximum;
+        if (c >= log.values ? !fresh : !fresh && !figures)
+            return false;
+    }
+    return true;
+}
+
+// Whether a block's figures are those of a run of `count` samples of this log: they fit
+// the log, and each channel with values holds no marker and an average between its
+// minimum and maximum that is its sum over the count, as the logger keeps them. Figures
+// that are all zero say nothing that zero fill and stray zeros do not, so they count
+// only beside the markers of a channel the log does not record.
+bool figuresOfRun(const Log& log, const char* block, qint64 count)
+{
+    const ChannelStatistics statistics = decodeStatistics(block);
+    if (!figuresFitLog(log, statistics))
+        return false;
+    bool saysSomething = log.values < LogFormat::statisticsChannels;
+    for (int c = 0; c < std::min(log.values, LogFormat::statisticsChannels); ++c) {
+        const ChannelStatistics::Channel& f = statistics.channel[c];
+        if (freshChannel(f))
             continue;
         for (double figure : {f.minimum, f.maximum, f.average, f.sum}) {
             if (!std::isfinite(figure) || isMarker(figure))
@@ -284,7 +293,7 @@ bool figuresOfRun(const Log& log, const char* block, qint64 count)
         }
         const double size = std::max(std::abs(f.minimum), std::abs(f.maximum));
         const double total = f.average * double(count);
-        if (!(f.minimum <= f.maximum) || f.average < f.minimum - 1e-9 * size || f.average > f.maximum + 1e-9 * size
+        if (f.average < f.minimum - 1e-9 * size || f.average > f.maximum + 1e-9 * size
             || std::abs(total - f.sum) > 1e-9 * std::max(std::abs(total), std::abs(f.sum)))
             return false;
         saysSomething = saysSomething || f.minimum != 0 || f.maximum != 0 || f.sum != 0;
@@ -473,22 +482,6 @@ bool lastRecordsAreSamples(const Log& whole, qint64 count)
     return (previous > 0 || count == 2) && isSampleKey(log, previous) && isSample(log, last, false, previous);
 }
 
-// Whether a block's figures can be those of a run of this log: the channels the log
-// does not record hold the fresh record's markers, and each other channel holds them
-// too (none of its values was given) or a finite minimum no larger than its maximum.
-bool figuresFitLog(const Log& log, const char* block)
-{
-    const ChannelStatistics statistics = decodeStatistics(block);
-    for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
-        const ChannelStatistics::Channel& f = statistics.channel[c];
-        const bool fresh = freshChannel(f);
-        const bool figures = std::isfinite(f.minimum) && std::isfinite(f.maximum) && f.minimum <= f.maximum;
-        if (c >= log.values ? !fresh : !fresh && !figures)
-            return false;
-    }
-    return true;
-}
-
 // Whether a report block is the one the logger writes after these `count` records:
 // the fresh statistics record for a run without records and for a supply's run, which
 // keeps no figures; otherwise a block that holds the last record's key as its latest and
@@ -499,7 +492,7 @@ bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKe
     // Whatever its kind: a supply's log closed with its run's figures is sound too.
     const qint64 counted = countOf(block);
     if (count > 0 && zeroWord(block + lowerKeyAt) && readDoubleLE(block) == lastKey && counted >= count
-        && counted < subnormalBound && figuresFitLog(log, block))
+        && counted < subnormalBound && figuresFitLog(log, decodeStatistics(block)))
         return lastRecordsAreSamples(log, count);
     if (count == 0 || !log.reportHasFigures)
         return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
