@@ -1,7 +1,5 @@
 #include "RecordFigures.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,35 +26,16 @@ void RecordFigures::add(const char* records, qint64 count, qint64 recordSize)
         }
         return;
     }
-    switch (m_values) {
-    case 1:
-        addRecords<1>(records, count, recordSize);
-        break;
-    case 2:
-        addRecords<2>(records, count, recordSize);
-        break;
-    case 3:
-        addRecords<3>(records, count, recordSize);
-        break;
-    default:
-        addRecords<0>(records, count, recordSize);
-        break;
-    }
-}
-
-template <int fixedValues>
-void RecordFigures::addRecords(const char* records, qint64 count, qint64 recordSize)
-{
-    // The figures live in locals for the batch, one set per value position: the
-    // records are read through a char pointer, which may alias the members, and would
-    // make every update a store.
-    const int values = fixedValues > 0 ? fixedValues : std::min(m_values, positions);
+    // The figures live in locals for the batch, one set per value position: the records
+    // are read through a char pointer, which may alias the members, and would make every
+    // update a store.
     double latestKey = m_latestKey;
     qint64 samples = m_count;
     std::array<double, positions> sum = m_sum;
     std::array<double, positions> minimum = m_minimum;
     std::array<double, positions> maximum = m_maximum;
     std::array<qint64, positions> countAtLast = m_countAtLast;
+    const int values = m_values;
     for (qint64 r = 0; r < count; ++r, records += recordSize) {
         const double key = readDoubleLE(records);
         for (int i = 0; i < values; ++i) {
@@ -87,7 +66,7 @@ ChannelStatistics RecordFigures::result() const
     ChannelStatistics s = freshStatistics();
     s.latestKey = m_latestKey;
     s.count = m_count;
-    for (int i = 0; i < std::min(m_values, positions); ++i) {
+    for (int i = 0; i < m_values; ++i) {
         const int channel = m_channelOf[size_t(i)];
         if (channel < 0 || !(m_minimum[size_t(i)] <= m_maximum[size_t(i)]))
             continue;

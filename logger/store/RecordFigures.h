@@ -24,9 +24,6 @@ public:
     ChannelStatistics result() const;
 
 private:
-    template <int fixedValues>
-    void addRecords(const char* records, qint64 count, qint64 recordSize);
-
     static constexpr int channels = LogFormat::statisticsChannels;
     // Value positions a record has at most.
     static constexpr int positions = 32;
