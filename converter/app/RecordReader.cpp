@@ -1,8 +1,6 @@
 #include "RecordReader.h"
 
-#include <cerrno>
-
-#include <unistd.h>
+#include "PositionalRead.h"
 
 namespace {
 // About 1 MiB of records per window: large enough that a read costs nothing per record,
@@ -12,20 +10,8 @@ constexpr qint64 windowBytes = 1 << 20;
 
 bool readFileAt(QFile& file, qint64 offset, qint64 length, char* out)
 {
-    if (offset < 0 || length <= 0)
-        return false;
-    const int fd = file.handle();
-    while (length > 0) {
-        const ssize_t got = ::pread(fd, out, size_t(length), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        offset += got;
-        length -= got;
-    }
-    return true;
+    return offset >= 0 && length > 0
+        && PositionalRead::readAt(file.handle(), offset, length, out) == PositionalRead::whole;
 }
 
 bool readRecordKey(QFile& file, const LogLayout& layout, qint64 index, double& key)

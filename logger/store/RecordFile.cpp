@@ -1,16 +1,13 @@
 #include "RecordFile.h"
 
+#include "PositionalRead.h"
 #include "SwapFileErrors.h"
 
 #include <QCoreApplication>
 
-#include <cerrno>
-
-#include <unistd.h>
-
 RecordFile::ReadCall RecordFile::defaultReadCall()
 {
-    return &::pread;
+    return PositionalRead::systemRead();
 }
 
 RecordFile::ReadCall& RecordFile::readCall()
@@ -57,28 +54,16 @@ bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
         m_error = SwapFileErrors::MappingError;
         return false;
     }
+    const int result = PositionalRead::readAt(m_file.handle(), offset, length, out, readCall());
+    if (result == PositionalRead::whole)
+        return true;
+    m_error = SwapFileErrors::ReadFailed;
     // A file cut shorter since it was opened ends the read early: the bytes are no
     // longer there.
-    const int fd = m_file.handle();
-    while (length > 0) {
-        const ssize_t got = readCall()(fd, out, size_t(length), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            m_error = SwapFileErrors::ReadFailed;
-            m_errorString = qt_error_string(errno);
-            return false;
-        }
-        if (got == 0) {
-            m_error = SwapFileErrors::ReadFailed;
-            m_errorString = QCoreApplication::translate("RecordFile", "the file has become shorter");
-            return false;
-        }
-        out += got;
-        offset += got;
-        length -= got;
-    }
-    return true;
+    m_errorString = result == PositionalRead::ended
+                        ? QCoreApplication::translate("RecordFile", "the file has become shorter")
+                        : qt_error_string(result);
+    return false;
 }
 
 bool RecordFile::readRecords(qint64 first, qint64 count, char* out)

@@ -8,6 +8,7 @@
 
 #include "FileStamp.h"
 #include "LogRecord.h"
+#include "PositionalRead.h"
 #include "RecordLayout.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ class RecordFile
 public:
     // The system's positional read, which copies bytes out of the file (readBytes); tests
     // stand in for it to make a disk fail, and put the default back when done.
-    using ReadCall = ssize_t (*)(int fd, void* buffer, size_t size, off_t offset);
+    using ReadCall = PositionalRead::Call;
     static ReadCall& readCall();
     static ReadCall defaultReadCall();
 
