@@ -1,9 +1,12 @@
 #include "LogExtent.h"
 
+#include "LogHeaderRule.h"
+
 #include <QByteArray>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -116,6 +119,8 @@ struct Log
     // The analyzer's report block holds the run's statistics; a supply's run keeps none
     // and leaves the block as the fresh statistics record.
     bool reportHasFigures;
+    // Which of the block's figure slots a channel of the log writes to.
+    std::array<bool, LogFormat::statisticsChannels> slotWritten;
     const ByteReader& read;
 
     qint64 offsetOf(qint64 record) const { return LogFormat::headerBlockSize + record * recordSize; }
@@ -257,16 +262,16 @@ bool freshChannel(const ChannelStatistics::Channel& f)
     return f.minimum == DBL_MAX && f.maximum == DBL_MIN && f.average == 0 && f.sum == 0;
 }
 
-// Whether a block's figures can be those of a run of this log: the channels the log
-// does not record hold the fresh record's markers, and each other channel holds them
-// too (none of its values was given) or a finite minimum no larger than its maximum.
+// Whether a block's figures can be those of a run of this log: the slots no channel of
+// the log writes to hold the fresh record's markers, and each other slot holds them too
+// (none of its values was given) or a finite minimum no larger than its maximum.
 bool figuresFitLog(const Log& log, const ChannelStatistics& statistics)
 {
-    for (int c = 0; c < LogFormat::statisticsChannels; ++c) {
-        const ChannelStatistics::Channel& f = statistics.channel[c];
+    for (int slot = 0; slot < LogFormat::statisticsChannels; ++slot) {
+        const ChannelStatistics::Channel& f = statistics.channel[slot];
         const bool fresh = freshChannel(f);
         const bool figures = std::isfinite(f.minimum) && std::isfinite(f.maximum) && f.minimum <= f.maximum;
-        if (c >= log.values ? !fresh : !fresh && !figures)
+        if (!log.slotWritten[size_t(slot)] ? !fresh : !fresh && !figures)
             return false;
     }
     return true;
@@ -276,16 +281,16 @@ bool figuresFitLog(const Log& log, const ChannelStatistics& statistics)
 // the log, and each channel with values holds no marker and an average between its
 // minimum and maximum that is its sum over the count, as the logger keeps them. Figures
 // that are all zero say nothing that zero fill and stray zeros do not, so they count
-// only beside the markers of a channel the log does not record.
+// only beside the markers of a slot no channel of the log writes to.
 bool figuresOfRun(const Log& log, const char* block, qint64 count)
 {
     const ChannelStatistics statistics = decodeStatistics(block);
     if (!figuresFitLog(log, statistics))
         return false;
-    bool saysSomething = log.values < LogFormat::statisticsChannels;
-    for (int c = 0; c < std::min(log.values, LogFormat::statisticsChannels); ++c) {
-        const ChannelStatistics::Channel& f = statistics.channel[c];
-        if (freshChannel(f))
+    bool saysSomething = std::find(log.slotWritten.begin(), log.slotWritten.end(), false) != log.slotWritten.end();
+    for (int slot = 0; slot < LogFormat::statisticsChannels; ++slot) {
+        const ChannelStatistics::Channel& f = statistics.channel[slot];
+        if (!log.slotWritten[size_t(slot)] || freshChannel(f))
             continue;
         for (double figure : {f.minimum, f.maximum, f.average, f.sum}) {
             if (!std::isfinite(figure) || isMarker(figure))
@@ -366,41 +371,248 @@ bool displacedReport(const Log& log, qint64 index, const char* record, const cha
     return runResumesAfter(log, index, index >= 1 ? previous : 0.0, readDoubleLE(block), count);
 }
 
-// How many of the first `limit` records are samples: the run of records from the
-// header block on up to the first that cannot follow the ones before it. An unreadable
-// piece ends the run (scan.readFailed); `progress` hears of each piece before it is
-// read and may stop the scan (scan.cancelled); `visit` is given the samples of each.
-qint64 leadingSamples(const Log& log, qint64 limit, const Progress& progress, const Visit& visit,
-                      Records& scan)
+// Reads of a cut-off log's records, and of every record of a sound one, go in pieces of
+// scanBytes. A piece that cannot be read is narrowed down to the stretches of this size
+// that cannot: a bad sector costs only the records it covers.
+constexpr qint64 unreadableGrain = 4096;
+
+// A crash that loses data a file system had not yet written loses whole sectors of it:
+// the smallest hole of zeros among a log's records.
+constexpr qint64 leastLostBytes = 512;
+
+// Reads [offset, offset + length) into `out`. Where that fails, reads it in halves, down
+// to unreadableGrain bytes on the file's own grain, and adds the byte stretches that
+// cannot be read to `unreadable` (in file order; their bytes in `out` are zero).
+void readNarrowing(const Log& log, qint64 offset, qint64 length, char* out,
+                   std::vector<std::pair<qint64, qint64>>& unreadable)
+{
+    if (log.read(offset, length, out))
+        return;
+    qint64 middle = (offset + length / 2) / unreadableGrain * unreadableGrain;
+    if (middle <= offset)
+        middle = (offset / unreadableGrain + 1) * unreadableGrain;
+    if (length <= unreadableGrain || middle >= offset + length) {
+        std::memset(out, 0, size_t(length));
+        if (!unreadable.empty() && unreadable.back().second == offset)
+            unreadable.back().second = offset + length;
+        else
+            unreadable.emplace_back(offset, offset + length);
+        return;
+    }
+    readNarrowing(log, offset, middle - offset, out, unreadable);
+    readNarrowing(log, middle, offset + length - middle, out + (middle - offset), unreadable);
+}
+
+// The scan of a log's records: which are samples, which lie in holes, and where the
+// samples end.
+class SampleScan
+{
+public:
+    // `lastKey`: the key a sound log's report block vouches for as its last sample's;
+    // null for a cut-off log.
+    SampleScan(const Log& log, const double* lastKey, const Visit& visit, Records& out)
+        : m_log(log)
+        , m_lastKey(lastKey)
+        , m_visit(visit)
+        , m_out(out)
+    {
+    }
+
+    // Goes through the first `limit` records; false once the samples have ended.
+    bool piece(qint64 first, qint64 records, const char* bytes, const std::vector<std::pair<qint64, qint64>>& unreadable)
+    {
+        m_runStart = -1;
+        for (qint64 r = 0; r < records; ++r) {
+            const qint64 index = first + r;
+            const char* record = bytes + r * m_log.recordSize;
+            const bool unread = touchesUnreadable(index, unreadable);
+            if (!unread && follows(index, record, bytes + records * m_log.recordSize)) {
+                take(index, record);
+                continue;
+            }
+            const bool goesOn = m_holeOpen ? widenHole(record, unread) : openHole(index, record, unread);
+            flushRun(first, bytes, index);
+            if (!goesOn)
+                return false;
+        }
+        flushRun(first, bytes, first + records);
+        return true;
+    }
+
+    // Once the records are all read: a hole with no sample after it is where they end.
+    void finish() { m_out.count = m_end; }
+    bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
+
+private:
+    bool follows(qint64 index, const char* record, const char* pieceEnd) const
+    {
+        const double key = readDoubleLE(record);
+        // Only the first record can be the sample at time 0.
+        if (index > 0 && key == 0)
+            return false;
+        if (m_lastKey) {
+            if (!(key <= *m_lastKey))
+                return false;
+            // Records the block vouches for need only rise; a record after a hole is
+            // held to all a sample is.
+            if (!m_holeOpen)
+                return m_taken == 0 ? isKeyValue(key) : key > m_previous;
+            return isSample(m_log, record, m_taken == 0, m_previous);
+        }
+        if (!isSample(m_log, record, m_taken == 0, m_previous)
+            || displacedReport(m_log, index, record, pieceEnd, m_taken == 0 ? 0.0 : m_previous))
+            return false;
+        // A record after a hole of zeros follows only where the hole held a lost sector's
+        // zeros or bytes that cannot be read: no report block and no sample holds as many.
+        return !m_holeOpen || m_holeUnreadable || m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize;
+    }
+
+    void take(qint64 index, const char* record)
+    {
+        const double key = readDoubleLE(record);
+        if (m_holeOpen) {
+            // A first record of zeros with a hole right after it is zero fill like the
+            // hole: no sample at time 0 of value 0.
+            if (m_holeFirst == 1 && m_taken == 1 && m_firstRecordZero) {
+                m_holeFirst = 0;
+                m_taken = 0;
+                m_previous = 0;
+            }
+            Hole hole;
+            hole.first = m_holeFirst;
+            hole.count = index - m_holeFirst;
+            hole.keyBefore = m_taken == 0 ? 0.0 : m_previous;
+            hole.keyAfter = key;
+            hole.unreadable = m_holeUnreadable;
+            hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
+            m_out.holes.push_back(hole);
+            m_holeOpen = false;
+        }
+        if (m_runStart < 0)
+            m_runStart = index;
+        m_previous = key;
+        ++m_taken;
+        m_end = index + 1;
+    }
+
+    // Hands the samples of the piece from m_runStart up to `end` to the visitor.
+    void flushRun(qint64 first, const char* bytes, qint64 end)
+    {
+        if (m_runStart >= 0 && m_visit && end > m_runStart) {
+            const qint64 sampleIndex = m_taken - (end - m_runStart);
+            m_visit(bytes + (m_runStart - first) * m_log.recordSize, sampleIndex, end - m_runStart);
+        }
+        m_runStart = -1;
+    }
+
+    // Whether a hole may start at this record, which is no sample.
+    bool openHole(qint64 index, const char* record, bool unread)
+    {
+        m_holeFirst = index;
+        m_holeUnreadable = unread;
+        m_holeZeroBytes = 0;
+        m_mustResume = false;
+        // A sound log's block vouches for its records around any stretch that holds none;
+        // a cut-off log's records go on only past zeros a crash left (they start in this
+        // record and reach its end) or bytes that cannot be read.
+        if (!unread && !m_lastKey && record[m_log.recordSize - 1] != 0)
+            return false;
+        m_holeOpen = true;
+        countZeros(record);
+        return true;
+    }
+
+    bool widenHole(const char* record, bool unread)
+    {
+        if (unread) {
+            m_holeUnreadable = true;
+            return true;
+        }
+        if (m_lastKey)
+            return true;
+        if (m_mustResume)
+            return false;
+        if (allZero(record, m_log.recordSize)) {
+            m_holeZeroBytes += m_log.recordSize;
+            return true;
+        }
+        // Where the zeros end inside a record, the next one must be a sample.
+        if (record[0] != 0)
+            return false;
+        m_mustResume = true;
+        return true;
+    }
+
+    void countZeros(const char* record)
+    {
+        if (allZero(record, m_log.recordSize))
+            m_holeZeroBytes += m_log.recordSize;
+    }
+
+    bool touchesUnreadable(qint64 index, const std::vector<std::pair<qint64, qint64>>& unreadable) const
+    {
+        const qint64 begin = m_log.offsetOf(index);
+        const qint64 end = begin + m_log.recordSize;
+        for (const auto& stretch : unreadable) {
+            if (stretch.first < end && begin < stretch.second)
+                return true;
+        }
+        return false;
+    }
+
+public:
+    void noteFirstRecord(const char* record)
+    {
+        m_firstRecordZero = allZero(record, m_log.recordSize);
+    }
+
+private:
+    const Log& m_log;
+    const double* m_lastKey;
+    const Visit& m_visit;
+    Records& m_out;
+    double m_previous = 0;
+    qint64 m_taken = 0;      // samples so far
+    qint64 m_end = 0;        // record place after the last sample
+    qint64 m_runStart = -1;  // first record of the samples of this piece not yet visited
+    bool m_firstRecordZero = false;
+    bool m_holeOpen = false;
+    qint64 m_holeFirst = 0;
+    bool m_holeUnreadable = false;
+    bool m_mustResume = false;
+    qint64 m_holeZeroBytes = 0;
+};
+
+// Which of the first `limit` records are samples: the records from the header block on
+// that follow the ones before them, past holes (zeros a crash left among them, bytes
+// that cannot be read; in a sound log, whatever stretch holds no sample) to the sample
+// after each, up to the last sample. `lastKey` is a sound log's last key, null for a
+// cut-off log. Bytes that cannot be read with no sample after them end the samples
+// (scan.readFailed); `progress` hears of each piece before it is read and may stop the
+// scan (scan.cancelled); `visit` is given the samples of each.
+void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Progress& progress, const Visit& visit,
+                 Records& scan)
 {
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
     QByteArray piece;
-    double previous = 0;
+    std::vector<std::pair<qint64, qint64>> unreadable;
+    SampleScan samples(log, lastKey, visit, scan);
     for (qint64 first = 0; first < limit; first += perPiece) {
         if (progress && !progress(first * log.recordSize, limit * log.recordSize)) {
             scan.cancelled = true;
-            return first;
+            return;
         }
         const qint64 records = std::min(perPiece, limit - first);
         piece.resize(records * log.recordSize);
-        if (!log.read(log.offsetOf(first), piece.size(), piece.data())) {
-            scan.readFailed = true;
-            return first;
-        }
-        qint64 taken = 0;
-        for (; taken < records; ++taken) {
-            const char* record = piece.constData() + taken * log.recordSize;
-            if (!isSample(log, record, first + taken == 0, previous)
-                || displacedReport(log, first + taken, record, piece.constData() + piece.size(), previous))
-                break;
-            previous = readDoubleLE(record);
-        }
-        if (visit && taken > 0)
-            visit(piece.constData(), first, taken);
-        if (taken < records)
-            return first + taken;
+        unreadable.clear();
+        readNarrowing(log, log.offsetOf(first), piece.size(), piece.data(), unreadable);
+        if (first == 0)
+            samples.noteFirstRecord(piece.constData());
+        if (!samples.piece(first, records, piece.constData(), unreadable))
+            break;
     }
-    return limit;
+    samples.finish();
+    scan.readFailed = samples.endsUnread();
 }
 
 // Whether the bytes from `offset` to the end of the file are all zero.
@@ -487,16 +699,24 @@ bool lastRecordsAreSamples(const Log& whole, qint64 count)
 // keeps no figures; otherwise a block that holds the last record's key as its latest and
 // counts at least the records: a logger before this one counted every arrival of a
 // repeated report, though it kept its samples once.
-bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
+// `lastRecords` says whether the last records are samples (read only where the block
+// agrees otherwise).
+template<typename LastRecords>
+bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey, LastRecords lastRecords)
 {
     // Whatever its kind: a supply's log closed with its run's figures is sound too.
     const qint64 counted = countOf(block);
     if (count > 0 && zeroWord(block + lowerKeyAt) && readDoubleLE(block) == lastKey && counted >= count
         && counted < subnormalBound && figuresFitLog(log, decodeStatistics(block)))
-        return lastRecordsAreSamples(log, count);
+        return lastRecords();
     if (count == 0 || !log.reportHasFigures)
-        return isFreshReport(block) && (count == 0 || lastRecordsAreSamples(log, count));
+        return isFreshReport(block) && (count == 0 || lastRecords());
     return false;
+}
+
+bool reportAgrees(const Log& log, const char* block, qint64 count, double lastKey)
+{
+    return reportAgrees(log, block, count, lastKey, [&] { return lastRecordsAreSamples(log, count); });
 }
 
 std::atomic<qint64> totalRead{0};
@@ -516,36 +736,83 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
         return reader(offset, length, out);
     };
     const bool supply = header.deviceKind == LogFormat::PowerSupply || header.deviceKind == LogFormat::PowerSupply600;
+    std::array<bool, LogFormat::statisticsChannels> slotWritten{};
+    for (int channel : LogHeaderRule::channelListOfKind(header)) {
+        const int slot = LogFormat::statisticsSlotOf(channel);
+        if (slot >= 0)
+            slotWritten[size_t(slot)] = true;
+    }
     const Log log{fileSize,
                   (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
                   int(header.channelCount),
                   samplePeriods(header, supply),
                   !supply,
+                  slotWritten,
                   read};
     Records records;
     records.cutOff = true;
-    qint64 limit = recordCountWithoutReport(fileSize, log.recordSize);
     if (fitsReport(fileSize, log.recordSize)) {
         const qint64 count = recordCount(fileSize, log.recordSize);
         char block[LogFormat::reportSize];
-        char lastKey[sizeof(double)] = {};
-        const bool lastRead = count == 0 || read(log.offsetOf(count - 1), qint64(sizeof lastKey), lastKey);
-        if (lastRead && read(fileSize - LogFormat::reportSize, LogFormat::reportSize, block)) {
-            if (reportAgrees(log, block, count, readDoubleLE(lastKey))) {
-                records.count = count;
-                records.cutOff = false;
-                return records;
-            }
+        char lastKeyBytes[sizeof(double)] = {};
+        const bool lastRead = count == 0 || read(log.offsetOf(count - 1), qint64(sizeof lastKeyBytes), lastKeyBytes);
+        const double lastKey = readDoubleLE(lastKeyBytes);
+        if (lastRead && read(fileSize - LogFormat::reportSize, LogFormat::reportSize, block)
+            && reportAgrees(log, block, count, lastKey)) {
+            // The block vouches for the records up to the last; the scan finds what holes
+            // a crash or a bad sector left among them.
+            scanSamples(log, count, &lastKey, progress, visit, records);
+            records.cutOff = records.count != count;
+            return records;
         }
     }
-    records.count = leadingSamples(log, limit, progress, visit, records);
+    scanSamples(log, recordCountWithoutReport(fileSize, log.recordSize), nullptr, progress, visit, records);
     if (records.cancelled || records.readFailed)
         return records;
+    // Samples found past a hole up to the block at the file's end, which holds the last
+    // one's key: the log is whole but for the hole (the record before the last, which
+    // the block's check reads, lay in it).
+    if (!records.holes.empty() && fitsReport(fileSize, log.recordSize)
+        && records.count == recordCount(fileSize, log.recordSize)) {
+        char block[LogFormat::reportSize];
+        char lastKeyBytes[sizeof(double)];
+        if (read(log.offsetOf(records.count - 1), qint64(sizeof lastKeyBytes), lastKeyBytes)
+            && read(fileSize - LogFormat::reportSize, LogFormat::reportSize, block)
+            && reportAgrees(log, block, records.count, readDoubleLE(lastKeyBytes), [] { return true; }))
+            records.cutOff = false;
+        return records;
+    }
     // A lone record at time 0 is no sample when it is part of zero fill or of an empty
     // recording's report block.
     if (records.count == 1 && emptyRecordingOrZeroFill(log))
         records.count = 0;
     return records;
+}
+
+qint64 Records::recordOf(qint64 sample) const
+{
+    // The holes before the sample are those that start at or before its place.
+    const auto after = std::upper_bound(holes.begin(), holes.end(), sample, [](qint64 s, const Hole& hole) {
+        return s < hole.first - hole.recordsBefore;
+    });
+    if (after == holes.begin())
+        return sample;
+    const Hole& last = *(after - 1);
+    return sample + last.recordsBefore + last.count;
+}
+
+qint64 Records::runFrom(qint64 sample) const
+{
+    const auto next = std::upper_bound(holes.begin(), holes.end(), sample, [](qint64 s, const Hole& hole) {
+        return s < hole.first - hole.recordsBefore;
+    });
+    const qint64 end = next == holes.end() ? samples() : next->first - next->recordsBefore;
+    return std::max<qint64>(0, end - sample);
+}
+
+bool Records::holdsUnreadable() const
+{
+    return std::any_of(holes.begin(), holes.end(), [](const Hole& hole) { return hole.unreadable; });
 }
 
 } // namespace LogExtent

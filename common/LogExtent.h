@@ -35,6 +35,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 namespace LogExtent {
 
@@ -53,12 +54,35 @@ bool fitsReport(qint64 fileSize, qint64 recordSize);
 // read (the range is not inside the file, or the read fails).
 using ByteReader = std::function<bool(qint64 offset, qint64 length, char* out)>;
 
+// A stretch of records among a log's samples that holds none: zeros where a crash lost
+// the pages a file system had not written yet, or bytes that cannot be read (a bad
+// sector). The samples on both sides of it are the log's.
+struct Hole
+{
+    qint64 first = 0;          // index of its first record
+    qint64 count = 0;          // records it covers
+    double keyBefore = 0;      // key of the sample before it
+    double keyAfter = 0;       // key of the sample after it
+    bool unreadable = false;   // a read failed there (else its bytes were no samples)
+    qint64 recordsBefore = 0;  // records of the holes before this one
+};
+
 struct Records
 {
-    qint64 count = 0;        // whole records, from the end of the header block on
+    qint64 count = 0;        // record places from the end of the header block on, up to the last sample
     bool cutOff = false;     // no sound report block follows them
-    bool readFailed = false; // a read failed during the scan: the samples end there
+    bool readFailed = false; // a read failed during the scan and no sample follows: the samples end there
     bool cancelled = false;  // the scan was stopped before its end: count is no answer
+    std::vector<Hole> holes; // stretches among them that hold no samples, in file order
+
+    // The samples: the records less those of the holes.
+    qint64 samples() const { return count - (holes.empty() ? 0 : holes.back().recordsBefore + holes.back().count); }
+    // The record place of sample `sample` (0 <= sample < samples()).
+    qint64 recordOf(qint64 sample) const;
+    // How many samples from `sample` on lie one after another in the file, up to the next
+    // hole or the last sample.
+    qint64 runFrom(qint64 sample) const;
+    bool holdsUnreadable() const;
 };
 
 // A file's records as judged, with what the judgment rests on: the file's name, its

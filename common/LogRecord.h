@@ -96,10 +96,21 @@ SwapFileHeader defaultSwapFileHeader(quint8 deviceKind = LogFormat::Analyzer);
 // positive normal double, which readers take as "channel without values"), count 0.
 ChannelStatistics freshStatistics();
 
-// Adds one sample to a run's statistics. A NaN value changes nothing. The latest key is
-// taken and, with countSample, the shared sample count grows; channels 0 to 2 also keep
-// their sum, minimum, maximum (both start at the channel's first value) and average
-// (sum over count, once the count is above 0). Channels that never get a value keep the
+namespace LogFormat {
+// Where the figures of an analyzer channel stand in the report block: channels 0 to 2
+// each have their own, under their channel number; -1 for a channel without any. The
+// logger writes them there and readers look for them there.
+inline constexpr int statisticsSlotOf(int channel)
+{
+    return channel >= 0 && channel < statisticsChannels ? channel : -1;
+}
+} // namespace LogFormat
+
+// Adds one sample of analyzer channel `channel` to a run's statistics. A NaN value
+// changes nothing. The latest key is taken and, with countSample, the shared sample
+// count grows; channels 0 to 2 also keep, in their own slot, their sum, minimum, maximum
+// (both start at the channel's first value) and average (sum over count, once the count
+// is above 0). Channels that never get a value keep the
 // fresh record's markers, which readers of stored logs take as "no values".
 inline void accumulateSample(ChannelStatistics& statistics, int channel, double key, double value,
                              bool countSample)
@@ -109,9 +120,10 @@ inline void accumulateSample(ChannelStatistics& statistics, int channel, double 
     statistics.latestKey = key;
     if (countSample)
         ++statistics.count;
-    if (channel < 0 || channel >= LogFormat::statisticsChannels)
+    const int slot = LogFormat::statisticsSlotOf(channel);
+    if (slot < 0)
         return;
-    ChannelStatistics::Channel& c = statistics.channel[channel];
+    ChannelStatistics::Channel& c = statistics.channel[slot];
     // A fresh channel's minimum lies above its maximum; its first value sets both.
     const bool first = c.minimum > c.maximum;
     c.sum += value;

@@ -8,8 +8,7 @@ RecordFigures::RecordFigures(const QList<int>& channels, bool keyAndCountOnly)
 {
     m_values = int(std::min<qsizetype>(channels.size(), qsizetype(m_channelOf.size())));
     for (int i = 0; i < m_values; ++i) {
-        const int channel = channels.at(i);
-        m_channelOf[size_t(i)] = channel >= 0 && channel < RecordFigures::channels ? channel : -1;
+        m_channelOf[size_t(i)] = LogFormat::statisticsSlotOf(channels.at(i));
     }
     m_sum.fill(0);
     m_countAtLast.fill(0);

@@ -65,17 +65,16 @@ private:
         return path;
     }
 
-    // Opens `path` and presses Close while its overview is built (the first events the
-    // dialog sees come before the load begins, which starts afresh): the new tab stays
+    // Opens `path` and presses Close while its first window is read (the log, one piece,
+    // is judged and its overview built at 0 %): the new tab, holding what was read, stays
     // for 2 s.
     void openCancelled(Harness& h, const QString& path)
     {
         QTimer closer;
-        int seen = 0;
         connect(&closer, &QTimer::timeout, this, [&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<ProgressDialog*>(widget);
-                if (dialog && dialog->isVisible() && ++seen == 2) {
+                if (dialog && dialog->isVisible() && dialog->value() >= 1) {
                     closer.stop();
                     emit dialog->canceled();
                 }

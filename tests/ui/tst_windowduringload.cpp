@@ -253,8 +253,8 @@ private slots:
     }
 
     // A tab switch that reaches the window while the overview of the loading log is built
-    // (its first window already read, the calculator open) leaves the log's file to its
-    // load: a Close pressed just before still stops it.
+    // (past its first piece, the calculator open) leaves the log's file to its load: a
+    // Close pressed just before still stops it.
     void tabSwitchLeavesTheLoadingFileAlone()
     {
         Harness h;
@@ -267,7 +267,7 @@ private slots:
         connect(&watcher, &QTimer::timeout, this, [&] {
             ProgressDialog* dialog = visibleProgressDialog();
             GLWidget* loading = h.window->tabWidget()->count() > 1 ? h.chart(1) : nullptr;
-            if (acted || !dialog || !loading || loading->isEmpty())
+            if (acted || !dialog || !loading || dialog->value() < 1)
                 return;
             acted = true;
             emit dialog->canceled();
