@@ -175,6 +175,8 @@ void MainWindow::showLogOf(const QString& fileName)
     m_logRefused = !summary.valid && QFileInfo(fileName).isFile();
     if (m_logRefused)
         setStatus(StatusMessage::refused(refusal));
+    else if (summary.valid && (summary.unreadable || summary.lostStretches > 0))
+        setStatus(StatusMessage::damaged(summary.recordCount, summary.unreadable));
     else if (summary.valid && summary.cutOff)
         setStatus(StatusMessage::cutOff(summary.recordCount));
     enableStart();

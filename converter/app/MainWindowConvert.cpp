@@ -42,6 +42,7 @@ void MainWindow::on_batch()
         QDir(m_options.path).entryInfoList({QStringLiteral("*.talvo")}, QDir::Files, QDir::Name);
     QStringList failed;
     QStringList cutOff;
+    QStringList damaged;
     for (int i = 0; i < logs.size(); ++i) {
         const QString name = logs.at(i).fileName();
         LogSummary log;
@@ -50,6 +51,8 @@ void MainWindow::on_batch()
             // Every failure has its reason; only a cancelled log has none.
             const QString reason = errorText();
             failed << QStringLiteral("%1: %2").arg(name, reason.isEmpty() ? tr("Canceled.") : reason);
+        } else if (log.unreadable || log.lostStretches > 0) {
+            damaged << damagedLogLine(name, log);
         } else if (log.cutOff) {
             cutOff << tr("%1 (samples: %2)").arg(name).arg(log.recordCount);
         }
@@ -61,7 +64,7 @@ void MainWindow::on_batch()
         setStatus(StatusMessage::batchFailed(int(logs.size() - failed.size()), int(logs.size())));
     // The box names the logs that failed and why, and the logs whose records end before
     // the log was complete.
-    const QString report = batchReportText(failed, cutOff);
+    const QString report = batchReportText(failed, cutOff, damaged);
     if (!report.isEmpty())
         warningBox(this, tr("Batch conversion"), report);
 }

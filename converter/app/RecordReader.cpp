@@ -23,8 +23,9 @@ bool readRecordKey(QFile& file, const LogLayout& layout, qint64 index, double& k
     return true;
 }
 
-RecordReader::RecordReader(QFile& file, const LogLayout& layout, qint64 first, qint64 count)
-    : m_file(file), m_layout(layout), m_next(first), m_end(first + count)
+RecordReader::RecordReader(QFile& file, const LogLayout& layout, const LogExtent::Records& samples, qint64 first,
+                           qint64 count)
+    : m_file(file), m_layout(layout), m_samples(samples), m_next(first), m_end(first + count)
 {
 }
 
@@ -34,8 +35,11 @@ bool RecordReader::readWindowAt(qint64 index)
     if (!m_window)
         m_window.reset(new char[size_t(qMin(perWindow, m_end - index) * m_layout.recordLength)]);
     m_windowFirst = index;
-    m_windowCount = qMin(perWindow, m_end - index);
-    m_failed = !readFileAt(m_file, m_layout.recordOffset(index), m_windowCount * m_layout.recordLength, m_window.get());
+    // A window holds samples that lie one after another in the file: it ends at a hole.
+    m_windowCount = qMin(qMin(perWindow, m_end - index), m_samples.runFrom(index));
+    m_failed = m_windowCount <= 0
+        || !readFileAt(m_file, m_layout.recordOffset(m_samples.recordOf(index)), m_windowCount * m_layout.recordLength,
+                       m_window.get());
     return !m_failed;
 }
 

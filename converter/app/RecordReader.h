@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogExtent.h"
 #include "LogLayout.h"
 
 #include <QFile>
@@ -17,13 +18,14 @@ bool readFileAt(QFile& file, qint64 offset, qint64 length, char* out);
 // Reads the time key of one record.
 bool readRecordKey(QFile& file, const LogLayout& layout, qint64 index, double& key);
 
-// Walks the records [first, first + count) of an open log in order, read a window of
-// records at a time into one buffer, so that memory use does not grow with the log.
-// Each record is decoded into at most maxRecordValues doubles.
+// Walks the samples [first, first + count) of an open log in order, read a window of
+// records at a time into one buffer, so that memory use does not grow with the log; the
+// holes among them (`samples`, as judged) are passed over. Each record is decoded into at
+// most maxRecordValues doubles.
 class RecordReader
 {
 public:
-    RecordReader(QFile& file, const LogLayout& layout, qint64 first, qint64 count);
+    RecordReader(QFile& file, const LogLayout& layout, const LogExtent::Records& samples, qint64 first, qint64 count);
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
 
@@ -37,6 +39,7 @@ private:
 
     QFile& m_file;
     LogLayout m_layout;
+    const LogExtent::Records& m_samples;
     qint64 m_next;
     qint64 m_end;
     qint64 m_windowFirst = 0;

@@ -46,7 +46,7 @@ bool SwapFile::readHeader()
     return true;
 }
 
-LogExtent::Records SwapFile::findRecords()
+const LogExtent::Records& SwapFile::findRecords()
 {
     if (m_judged && m_judged->holdsFor(m_file.fileName(), m_stamp, m_header))
         return m_judged->records;
@@ -56,7 +56,7 @@ LogExtent::Records SwapFile::findRecords()
             return offset >= 0 && length > 0 && offset <= size - length && readFileAt(m_file, offset, length, out);
         });
     m_judged = LogExtent::judgment(m_file.fileName(), m_stamp, m_header, records);
-    return records;
+    return m_judged->records;
 }
 
 LogSummary SwapFile::open(const QString& fileName)
@@ -73,19 +73,16 @@ LogSummary SwapFile::open(const QString& fileName)
     }
     summary.header = m_header;
     summary.creationTime = m_creationTime;
+    // Samples that end where a read failed, or lie around bytes that cannot be read, are
+    // converted as they are; the summary tells that the log could not be read whole.
     const LogExtent::Records records = findRecords();
-    // Records that end where a read failed are no log's whole content: refused, so that
-    // no conversion passes for all the log holds.
-    if (records.readFailed) {
-        fail(ReadFailed);
-        m_file.close();
-        return summary;
-    }
     summary.valid = true;
-    summary.recordCount = records.count;
+    summary.recordCount = records.samples();
     summary.cutOff = records.cutOff;
+    summary.lostStretches = qint64(records.holes.size());
+    summary.unreadable = records.readFailed || records.holdsUnreadable();
     double endTime = 0;
-    if (records.count > 0 && !readRecordKey(m_file, m_layout, records.count - 1, endTime))
+    if (records.samples() > 0 && !readRecordKey(m_file, m_layout, records.recordOf(records.samples() - 1), endTime))
         fail(ReadFailed);
     m_endTime = endTime;
     summary.endTime = endTime;
@@ -116,12 +113,10 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         return false;
     // A log without a single whole record (cut off or not) converts to an empty table,
     // as a sound recording of no samples does; the window says it was cut off.
-    const LogExtent::Records judged = findRecords();
-    if (judged.readFailed)
-        return fail(ReadFailed);
-    const qint64 records = judged.count;
+    const LogExtent::Records& judged = findRecords();
+    const qint64 records = judged.samples();
     m_endTime = 0;
-    if (records > 0 && !readRecordKey(m_file, m_layout, records - 1, m_endTime))
+    if (records > 0 && !readRecordKey(m_file, m_layout, judged.recordOf(records - 1), m_endTime))
         return fail(ReadFailed);
     // A range that starts before the log or after its last sample holds none of the
     // samples asked for: refused, so that an empty output never passes for them.
@@ -129,8 +124,8 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         return fail(StartBeforeLog);
     if (records > 0 && double(options.startSec) > m_endTime)
         return fail(StartAfterLastSample);
-    const KeyReader keyAt = [this](qint64 index, double& key) {
-        return readRecordKey(m_file, m_layout, index, key);
+    const KeyReader keyAt = [this, &judged](qint64 index, double& key) {
+        return readRecordKey(m_file, m_layout, judged.recordOf(index), key);
     };
     if (!findRecordRange(options.startSec, options.duration, m_layout, records, keyAt, range))
         return fail(ReadFailed);
@@ -139,7 +134,7 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
 
 bool SwapFile::runRecords(const RecordRange& range, const RowHandler& handleRow)
 {
-    RecordReader records(m_file, m_layout, range.first, range.count);
+    RecordReader records(m_file, m_layout, m_judged->records, range.first, range.count);
     double values[maxRecordValues];
     for (qint64 i = 0; i < range.count; ++i) {
         if (m_canceled)

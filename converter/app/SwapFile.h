@@ -27,6 +27,8 @@ struct LogSummary
     double endTime = 0;     // seconds: key of the last record, the recorded duration
     qint64 recordCount = 0; // whole records: samples
     bool cutOff = false;    // the log ends without a sound report block (see LogExtent)
+    qint64 lostStretches = 0; // stretches among the samples that hold none (see LogExtent::Hole)
+    bool unreadable = false;  // bytes of the log could not be read: its samples end there, or go on past them
     qint64 creationTime = 0; // ms since 1970-01-01 UTC; 0 for logs of version 1
     bool valid = false;     // the header was read and accepted
 };
@@ -67,7 +69,7 @@ private:
     // judged once: the summary and the conversion of it share the judgment, which holds
     // while the file keeps its name, its stamp (no other program has written it since)
     // and the header it was judged with.
-    LogExtent::Records findRecords();
+    const LogExtent::Records& findRecords();
     bool beginConversion(const QString& fileName, const ConvertOptions& options, RecordRange& range);
     bool runRecords(const RecordRange& range, const RowHandler& handleRow);
     void closeProgressDialog();

@@ -73,6 +73,13 @@ QString statusLineText(const StatusMessage& message)
     case StatusMessage::CutOff:
         return coloured("orange", QCoreApplication::translate("MainWindow", "This log was cut off: it holds %1 samples.")
                                       .arg(message.samples));
+    case StatusMessage::Damaged:
+        return coloured("orange",
+                        (message.code ? QCoreApplication::translate(
+                                            "MainWindow", "Parts of this log could not be read: it holds %1 samples.")
+                                      : QCoreApplication::translate(
+                                            "MainWindow", "Stretches of this log are lost: it holds %1 samples."))
+                            .arg(message.samples));
     case StatusMessage::BatchFailed:
         return coloured("red", QCoreApplication::translate("MainWindow", "Logs converted: %1 of %2.")
                                    .arg(message.converted)
@@ -99,7 +106,7 @@ QString summaryText(const LogSummary& summary, const QString& languageCode)
     return text;
 }
 
-QString batchReportText(const QStringList& failed, const QStringList& cutOff)
+QString batchReportText(const QStringList& failed, const QStringList& cutOff, const QStringList& damaged)
 {
     QStringList parts;
     if (!failed.isEmpty())
@@ -107,5 +114,24 @@ QString batchReportText(const QStringList& failed, const QStringList& cutOff)
     if (!cutOff.isEmpty())
         parts << listPart(
             QCoreApplication::translate("MainWindow", "These logs were cut off; their samples were converted:"), cutOff);
+    if (!damaged.isEmpty())
+        parts << listPart(QCoreApplication::translate(
+                              "MainWindow",
+                              "These logs could not be read whole or have stretches lost; the samples around them were converted:"),
+                          damaged);
     return parts.join(QStringLiteral("\n\n"));
+}
+
+QString damagedLogLine(const QString& name, const LogSummary& log)
+{
+    if (log.unreadable)
+        return QCoreApplication::translate("MainWindow", "%1 (samples: %2, could not be read to the end)")
+            .arg(name)
+            .arg(log.recordCount);
+    if (log.lostStretches > 0)
+        return QCoreApplication::translate("MainWindow", "%1 (samples: %2, stretches lost: %3)")
+            .arg(name)
+            .arg(log.recordCount)
+            .arg(log.lostStretches);
+    return QString();
 }

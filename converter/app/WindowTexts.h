@@ -21,6 +21,7 @@ struct StatusMessage
         WrongName, // red: Start was pressed for a name that is no file
         Refused,   // red: the chosen file cannot be read as a log, with its code
         CutOff,    // orange: the chosen log ends early, with the samples it holds
+        Damaged,   // orange: stretches of the chosen log are lost or could not be read, with its samples
         BatchFailed, // red: a batch in which logs were not converted, with its counts
     };
     Kind kind = None;
@@ -36,6 +37,11 @@ struct StatusMessage
     static StatusMessage wrongName() { return {WrongName, QString(), 0, 0}; }
     static StatusMessage refused(int code) { return {Refused, QString(), code, 0}; }
     static StatusMessage cutOff(qint64 samples) { return {CutOff, QString(), 0, samples}; }
+    // `unreadable`: some of its bytes could not be read.
+    static StatusMessage damaged(qint64 samples, bool unreadable)
+    {
+        return {Damaged, QString(), unreadable ? 1 : 0, samples};
+    }
     static StatusMessage batchFailed(int converted, int logs)
     {
         return {BatchFailed, QString(), 0, 0, converted, logs};
@@ -54,7 +60,10 @@ QString summaryText(const LogSummary& summary, const QString& languageCode);
 inline constexpr int batchListLines = 12;
 
 // The box at the end of a batch: the logs that were not converted (each line a log and
-// its reason) and the logs that were cut off (each a log and its samples); empty when
-// both lists are. A list too long for its part ends in a line that says how many more
+// its reason), the logs that were cut off (each a log and its samples) and those with
+// stretches lost or unreadable; empty when all lists are. A list too long for its part ends in a line that says how many more
 // logs there are.
-QString batchReportText(const QStringList& failed, const QStringList& cutOff);
+QString batchReportText(const QStringList& failed, const QStringList& cutOff, const QStringList& damaged = {});
+
+// The line of the batch box that names a damaged or cut-off log; empty for a whole one.
+QString damagedLogLine(const QString& name, const LogSummary& log);

@@ -27,8 +27,16 @@ bool RecordFile::open(const QString& fileName)
     return true;
 }
 
+void RecordFile::useSamples(const LogExtent::Records& records)
+{
+    m_samples = records;
+    m_samples.count = std::min(m_recordCount, records.count);
+    m_recordCount = std::min(m_recordCount, records.samples());
+}
+
 void RecordFile::setRecordSize(qint64 recordSize, bool withReport)
 {
+    m_samples = LogExtent::Records();
     m_recordSize = recordSize;
     m_recordCount = withReport ? RecordLayout::recordCount(m_fileSize, recordSize)
                                : RecordLayout::recordCountWithoutReport(m_fileSize, recordSize);
@@ -42,13 +50,16 @@ void RecordFile::close()
     m_fileSize = 0;
     m_recordSize = 0;
     m_recordCount = 0;
+    m_samples = LogExtent::Records();
     m_error = SwapFileErrors::None;
+    m_systemError = 0;
     m_errorString.clear();
 }
 
 bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
 {
     m_error = SwapFileErrors::None;
+    m_systemError = 0;
     m_errorString.clear();
     if (offset < 0 || length <= 0 || offset > m_fileSize - length) {
         m_error = SwapFileErrors::MappingError;
@@ -58,6 +69,7 @@ bool RecordFile::readBytes(qint64 offset, qint64 length, char* out)
     if (result == PositionalRead::whole)
         return true;
     m_error = SwapFileErrors::ReadFailed;
+    m_systemError = result == PositionalRead::ended ? 0 : result;
     // A file cut shorter since it was opened ends the read early: the bytes are no
     // longer there.
     m_errorString = result == PositionalRead::ended
@@ -72,7 +84,17 @@ bool RecordFile::readRecords(qint64 first, qint64 count, char* out)
         m_error = SwapFileErrors::MappingError;
         return false;
     }
-    return readBytes(LogFormat::headerBlockSize + first * m_recordSize, count * m_recordSize, out);
+    // One read for each stretch of samples that lie one after another in the file.
+    while (count > 0) {
+        const qint64 run = m_samples.holes.empty() ? count : std::min(count, m_samples.runFrom(first));
+        const qint64 place = m_samples.recordOf(first);
+        if (run <= 0 || !readBytes(LogFormat::headerBlockSize + place * m_recordSize, run * m_recordSize, out))
+            return false;
+        first += run;
+        count -= run;
+        out += run * m_recordSize;
+    }
+    return true;
 }
 
 bool RecordFile::keyAt(qint64 index, double* key)
@@ -82,7 +104,7 @@ bool RecordFile::keyAt(qint64 index, double* key)
         return false;
     }
     char bytes[sizeof(double)];
-    if (!readBytes(LogFormat::headerBlockSize + index * m_recordSize, sizeof bytes, bytes))
+    if (!readBytes(LogFormat::headerBlockSize + m_samples.recordOf(index) * m_recordSize, sizeof bytes, bytes))
         return false;
     *key = readDoubleLE(bytes);
     return true;

@@ -7,6 +7,7 @@
 // opened; a file that has since become shorter is a failed read.
 
 #include "FileStamp.h"
+#include "LogExtent.h"
 #include "LogRecord.h"
 #include "PositionalRead.h"
 #include "RecordLayout.h"
@@ -32,14 +33,18 @@ public:
     // ended before the range did (errorString() then says why).
     int error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // The system's error number behind a refused read; 0 for none (or a file that ended).
+    int systemError() const { return m_systemError; }
 
     // Opens read-only; the records stay unknown until setRecordSize.
     bool open(const QString& fileName);
     // The records lie between the header block and the report block, or, withReport
     // false, run to the end of the file (its last partial record not counted).
     void setRecordSize(qint64 recordSize, bool withReport = true);
-    // Takes only the first `count` records as records (never more than there are).
-    void limitRecordCount(qint64 count) { m_recordCount = std::min(m_recordCount, count); }
+    // Takes as records only the samples of the judged records: those up to the last
+    // sample, less the holes among them. From here on every index is a sample's, and
+    // records are read around the holes.
+    void useSamples(const LogExtent::Records& records);
     void close();
 
     qint64 fileSize() const { return m_fileSize; }
@@ -80,11 +85,13 @@ private:
     bool readRecords(qint64 first, qint64 count, char* out);
 
     QFile m_file;
+    LogExtent::Records m_samples; // the judged records, with their holes
     FileStamp m_stamp;
     qint64 m_fileSize = 0;
     qint64 m_recordSize = 0;
     qint64 m_recordCount = 0;
     int m_error = 0;
+    int m_systemError = 0;
     QString m_errorString;
 };
 

@@ -127,6 +127,11 @@ public:
     bool readFailed() const { return m_readFailed; }
     int readErrorCode() const { return m_readErrorCode; }
     QString readError() const { return m_readError; }
+    // The system's error number behind readError(), 0 when there is none.
+    int readSystemError() const { return m_readSystemError; }
+    // The stretches among the samples that hold none: zeros a crash left, bytes that
+    // cannot be read (readError() then says why). The samples on both sides are shown.
+    const std::vector<LogExtent::Hole>& holes() const { return m_holes; }
 
     ChannelMap overview;          // the step graph of the last overview build
     int overviewChannel = 0;
@@ -166,6 +171,7 @@ private:
         m_wasCancelled = false;
         m_readFailed = false;
         m_readErrorCode = SwapFileErrors::None;
+        m_readSystemError = 0;
         m_readError.clear();
     }
     // A read of the file's records failed: the log could not be read to its end. Kept
@@ -245,7 +251,9 @@ private:
     qint64 m_recordsHeld = 0;
     bool m_readFailed = false;
     int m_readErrorCode = SwapFileErrors::None;
+    int m_readSystemError = 0;
     QString m_readError;
+    std::vector<LogExtent::Hole> m_holes;
     // The extent of the file as judged, kept for every later read of the same file. The
     // background writer drops it, so it is guarded.
     struct KeptExtent
@@ -254,6 +262,7 @@ private:
         // The figures of a log without a report block, once computed from its records.
         std::optional<ChannelStatistics> statistics;
         int readErrorCode = SwapFileErrors::None;
+        int readSystemError = 0;
         QString readError;
     };
     std::optional<KeptExtent> m_extent;

@@ -69,6 +69,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                 if (records.readBytes(offset, length, out))
                     return true;
                 extent->readErrorCode = records.error();
+                extent->readSystemError = records.systemError();
                 extent->readError = records.errorString();
                 return false;
             },
@@ -78,19 +79,22 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
             return false;
         }
         extent->judgment = LogExtent::judgment(fileName(), records.stamp(), m_header, judged);
-        if (!judged.readFailed) {
+        if (!judged.readFailed && !judged.holdsUnreadable()) {
             extent->readErrorCode = SwapFileErrors::None;
+            extent->readSystemError = 0;
             extent->readError.clear();
         }
         QMutexLocker lock(&m_extentMutex);
         m_extent = extent;
     }
     const LogExtent::Records& judged = extent->judgment.records;
-    records.limitRecordCount(judged.count);
+    records.useSamples(judged);
     m_cutOff = judged.cutOff;
     m_readFailed = judged.readFailed;
     m_readErrorCode = extent->readErrorCode;
+    m_readSystemError = extent->readSystemError;
     m_readError = extent->readError;
+    m_holes = judged.holes;
     m_recordsHeld = records.recordCount();
     return true;
 }
@@ -99,7 +103,7 @@ qint64 SwapFile::judgedRecordCount()
 {
     QMutexLocker lock(&m_extentMutex);
     return m_extent && m_extent->judgment.holdsFor(fileName(), fileStampAt(fileName()), m_header)
-               ? m_extent->judgment.records.count
+               ? m_extent->judgment.records.samples()
                : -1;
 }
 
@@ -159,6 +163,7 @@ bool SwapFile::readFailure(const RecordFile& records)
         return fail(records.error());
     m_readFailed = true;
     m_readErrorCode = SwapFileErrors::ReadFailed;
+    m_readSystemError = records.systemError();
     m_readError = records.errorString();
     return fail(SwapFileErrors::ReadFailed);
 }

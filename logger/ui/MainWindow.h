@@ -117,6 +117,10 @@ public:
     // the simulated instruments' clock stand in for the wall clock.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     static QString swapFileErrorText(int code);
+    // What the user is told of a log that opened damaged: the stretches lost among its
+    // samples, from which time to which, and whether it could not be read to its end or
+    // was cut off; empty for a whole log.
+    static QString logDamageText(const SwapFile& file);
 
     // --- tool bar, appearance
     void setRunControlsEnabled(bool on);

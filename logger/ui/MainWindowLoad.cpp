@@ -184,19 +184,10 @@ void MainWindow::openLogInTab(const QString& path)
         // A log of another supply model beside the attached supply: its capture tab stays
         // one click away.
         keepInstrumentTab();
-        // The figures above come from the records themselves; the user learns why. A read
-        // that failed ends the records as a cut does, but the log may go on beyond it.
-        const SwapFile* file = chart->swapFile;
-        if (file->readFailed())
-            warningBox(this, tr("Open file"),
-                       tr("The log could not be read to its end: %1. Samples it holds: %2")
-                           .arg(file->readError().isEmpty() ? swapFileErrorText(file->readErrorCode())
-                                                            : file->readError())
-                           .arg(file->recordsHeld()));
-        else if (file->isCutOff())
-            warningBox(this, tr("Open file"),
-                       tr("The log was cut off before its end. Samples it holds: %1")
-                           .arg(file->recordsHeld()));
+        // The figures above come from the records themselves; the user learns why.
+        const QString damage = logDamageText(*chart->swapFile);
+        if (!damage.isEmpty())
+            warningBox(this, tr("Open file"), damage);
         return;
     }
 

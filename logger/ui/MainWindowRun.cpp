@@ -21,6 +21,7 @@
 #include "PowerPanel.h"
 #include "ProgressDialog.h"
 #include "SwapFile.h"
+#include "SystemReason.h"
 #include "SwapFileName.h"
 #include "SwapFileWriter.h"
 
@@ -102,8 +103,10 @@ void MainWindow::on_swapFileError(int code)
     // pulled out, a disk error) is named as such, with the reason.
     const auto* file = qobject_cast<const SwapFile*>(sender());
     if (code == SwapFileErrors::ReadFailed && file && file->readFailed()) {
-        const QString reason = file->readError();
-        showError([reason] { return tr("The log could not be read to its end: %1").arg(reason); }, 5000);
+        const QString said = file->readError();
+        const int error = file->readSystemError();
+        showError([said, error] { return tr("The log could not be read to its end: %1").arg(systemReason(error, said)); },
+                  5000);
         return;
     }
     showError([code] { return swapFileErrorText(code); }, 5000);

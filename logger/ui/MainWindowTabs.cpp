@@ -17,6 +17,7 @@
 #include "PlotColors.h"
 #include "Settings.h"
 #include "SwapFile.h"
+#include "SystemReason.h"
 #include "UnitFormat.h"
 
 #include <QApplication>
@@ -195,19 +196,6 @@ StatusText saveFailure(StatusText reason)
     return [reason] { return MainWindow::tr("Couldn't save file: %1.").arg(reason()); };
 }
 
-// The system's reason for a failure, in the user's language for the reasons a save
-// commonly meets, in the system's own words for the others.
-QString systemReason(int error, const QString& said)
-{
-    switch (error) {
-    case ENOSPC: return MainWindow::tr("No space left on device");
-    case EACCES: return MainWindow::tr("Permission denied");
-    case EPERM: return MainWindow::tr("Operation not permitted");
-    case EROFS: return MainWindow::tr("Read-only file system");
-    case EFBIG: return MainWindow::tr("File too large");
-    default: return said;
-    }
-}
 } // namespace
 
 bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message)
