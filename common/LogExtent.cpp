@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace LogExtent {
@@ -391,7 +392,8 @@ void readNarrowing(const Log& log, qint64 offset, qint64 length, char* out,
     qint64 middle = (offset + length / 2) / unreadableGrain * unreadableGrain;
     if (middle <= offset)
         middle = (offset / unreadableGrain + 1) * unreadableGrain;
-    if (length <= unreadableGrain || middle >= offset + length) {
+    // A stretch within one grain of the file is as small as it gets.
+    if (middle >= offset + length) {
         std::memset(out, 0, size_t(length));
         if (!unreadable.empty() && unreadable.back().second == offset)
             unreadable.back().second = offset + length;
@@ -426,7 +428,22 @@ public:
             const qint64 index = first + r;
             const char* record = bytes + r * m_log.recordSize;
             const bool unread = touchesUnreadable(index, unreadable);
-            if (!unread && follows(index, record, bytes + records * m_log.recordSize)) {
+            const bool sample = !unread && follows(index, record, bytes + records * m_log.recordSize);
+            if (m_unconfirmed) {
+                // The records taken past a hole are borne out by one that follows the one
+                // before it by a single period, by more of them than a block's bytes make,
+                // or by a block after the last that holds its key.
+                const double key = readDoubleLE(record);
+                if (sample ? oneStep(key) || m_taken - m_unconfirmed->taken > mostRecordsInBlock()
+                           : !unread && closedHere(index, key)) {
+                    m_unconfirmed.reset();
+                } else if (!sample) {
+                    m_runStart = -1;
+                    revertUnconfirmed();
+                    return false;
+                }
+            }
+            if (sample) {
                 take(index, record);
                 continue;
             }
@@ -440,7 +457,20 @@ public:
     }
 
     // Once the records are all read: a hole with no sample after it is where they end.
-    void finish() { m_out.count = m_end; }
+    void finish()
+    {
+        if (m_unconfirmed && !confirmedByWhatFollows())
+            revertUnconfirmed();
+        m_unconfirmed.reset();
+        // A first record of zeros before zeros a crash left, with nothing after them: zero
+        // fill, no sample at time 0 of value 0.
+        if (m_holeOpen && !m_holeUnreadable && m_taken == 1 && m_end == 1 && m_holeFirst == 1 && m_firstRecordZero
+            && m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize) {
+            m_taken = 0;
+            m_end = 0;
+        }
+        m_out.count = m_end;
+    }
     bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
 
 private:
@@ -467,9 +497,35 @@ private:
         return !m_holeOpen || m_holeUnreadable || m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize;
     }
 
+    // Whether `key` lies one sample period after the last sample's.
+    bool oneStep(double key) const
+    {
+        const double step = key - m_previous;
+        return std::any_of(m_log.periods.begin(), m_log.periods.end(), [step](double period) {
+            return std::abs(step - period) <= 1e-6 * period;
+        });
+    }
+
+    // The most whole records a report block's bytes hold.
+    qint64 mostRecordsInBlock() const { return LogFormat::reportSize / m_log.recordSize + 1; }
+
+    // What the scan knew before it took a record past a hole of a cut-off log.
+    struct Before
+    {
+        double previous;
+        qint64 taken;
+        qint64 end;
+        qint64 holeFirst;
+        qint64 index;
+    };
+
     void take(qint64 index, const char* record)
     {
         const double key = readDoubleLE(record);
+        // A cut-off log's record past a hole is taken once what follows it bears it out:
+        // the bytes of a block cut short read as a record as well.
+        if (m_holeOpen && !m_lastKey)
+            m_unconfirmed = Before{m_previous, m_taken, m_end, m_holeFirst, index};
         if (m_holeOpen) {
             // A first record of zeros with a hole right after it is zero fill like the
             // hole: no sample at time 0 of value 0.
@@ -493,6 +549,57 @@ private:
         m_previous = key;
         ++m_taken;
         m_end = index + 1;
+    }
+
+    // The record taken past the hole is none: the hole goes on from where it started, and
+    // the samples end there.
+    void revertUnconfirmed()
+    {
+        const Before before = *m_unconfirmed;
+        m_unconfirmed.reset();
+        m_out.holes.pop_back();
+        m_previous = before.previous;
+        m_taken = before.taken;
+        m_end = before.end;
+        m_holeFirst = before.holeFirst;
+        m_holeOpen = true;
+    }
+
+    // Whether the bytes after the last whole record, taken past a hole, bear the records
+    // taken since out: the start of a block cut short that holds its key, or of a record
+    // cut short that lies one period after it.
+    bool confirmedByWhatFollows() const
+    {
+        const qint64 at = m_log.offsetOf(m_end);
+        char bytes[sizeof(double)];
+        if (at >= m_log.fileSize) {
+            // Nothing after them: a block cut at a record's end starts with its latest key
+            // and the lower key 0, which read as a record whose first value is 0; a supply's
+            // fresh block has the key 0 and reads as none.
+            const qint64 valueAt = m_log.offsetOf(m_unconfirmed->index) + qint64(sizeof(double));
+            return !m_log.reportHasFigures || (m_log.read(valueAt, sizeof bytes, bytes) && !zeroWord(bytes));
+        }
+        if (at + qint64(sizeof bytes) > m_log.fileSize || !m_log.read(at, sizeof bytes, bytes))
+            return false;
+        const double key = readDoubleLE(bytes);
+        return closedHere(m_end, key) || oneStep(key);
+    }
+
+    // Whether the block after the last sample starts at record place `index`, whose key
+    // is `key`: it holds the last sample's key, or it is a supply's fresh record, whose
+    // markers no record holds (whole, or cut short past its first marker).
+    bool closedHere(qint64 index, double key) const
+    {
+        if (key == m_previous)
+            return true;
+        if (m_log.reportHasFigures)
+            return false;
+        const qint64 at = m_log.offsetOf(index);
+        const qint64 length = std::min<qint64>(LogFormat::reportSize, m_log.fileSize - at);
+        constexpr qint64 firstMarkerEnd = qint64(offsetof(ChannelStatistics, channel)) + qint64(sizeof(double));
+        char bytes[LogFormat::reportSize];
+        return length >= firstMarkerEnd && m_log.read(at, length, bytes)
+            && std::memcmp(bytes, freshReport().constData(), size_t(length)) == 0;
     }
 
     // Hands the samples of the piece from m_runStart up to `end` to the visitor.
@@ -576,6 +683,7 @@ private:
     qint64 m_end = 0;        // record place after the last sample
     qint64 m_runStart = -1;  // first record of the samples of this piece not yet visited
     bool m_firstRecordZero = false;
+    std::optional<Before> m_unconfirmed;
     bool m_holeOpen = false;
     qint64 m_holeFirst = 0;
     bool m_holeUnreadable = false;

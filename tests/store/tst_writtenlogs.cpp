@@ -1,0 +1,337 @@
+#include "DeviceControl.h"
+#include "LogExtent.h"
+#include "LogRecord.h"
+#include "LoggerState.h"
+#include "RecordFile.h"
+#include "SampleClock.h"
+#include "SwapFile.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <random>
+
+// Logs written by the logger's own writing code (the header's write, the store's append
+// of the chart's maps, the statistics the window keeps of each report, the end block's
+// write), over every channel set an instrument offers, each kind, divisor and custom
+// rates, everyday and all-zero values, lost reports and a sample counter that goes round.
+// Every log the logger writes opens whole in the reader both programs share and in the
+// logger's own, with no notice. Damaged as a crash, a full disk, a cut copy or a bad
+// sector leaves it, every genuine record outside the damage stays a sample, and nothing
+// else becomes one: a hole of zeros or an unreadable stretch among the records costs
+// only the records it covers, whether the end block is whole or cut.
+class TestWrittenLogs : public QObject
+{
+    Q_OBJECT
+
+    struct Plan
+    {
+        quint8 kind = LogFormat::Analyzer;
+        QList<int> channels;
+        quint16 word = 10;
+        bool customRate = false;
+        int reports = 8;
+        int rows = 4;
+        quint32 firstCounter = 0;
+        int lostAt = -1; // the report that never arrived
+        bool zero = false;
+    };
+
+    struct Written
+    {
+        QByteArray bytes;
+        SwapFileHeader header;
+        qint64 records = 0;
+        qint64 recordSize = 0;
+        QString path;
+    };
+
+    static double valueOf(const Plan& plan, quint64 sample, int channel)
+    {
+        if (plan.zero)
+            return 0.0;
+        return 1.5 + double((sample * 7 + quint64(channel) * 13) % 1000) * 0.25;
+    }
+
+    // One run recorded as the window records it: reports dated by the sample clock, their
+    // points put into the tab's maps (an analyzer's by channel number, a supply's by
+    // position), the analyzer's statistics kept report by report, the maps appended to
+    // the swap file as the run goes, and the statistics written as its end block.
+    Written write(const Plan& plan, const QString& name)
+    {
+        Written out;
+        out.path = QDir::temp().absoluteFilePath(name);
+        if (plan.kind == LogFormat::Analyzer)
+            detachInstrument();
+        else
+            attachInstrument(plan.kind);
+        if (!record(plan, out.path))
+            return out;
+        detachInstrument();
+        QFile written(out.path);
+        if (!written.open(QIODevice::ReadOnly))
+            return out;
+        out.bytes = written.readAll();
+        out.header = decodeHeader(out.bytes.constData());
+        out.recordSize = (qint64(out.header.channelCount) + 1) * 8;
+        out.records = (out.bytes.size() - LogFormat::headerAndReportSize) / out.recordSize;
+        return out;
+    }
+
+    static bool record(const Plan& plan, const QString& path)
+    {
+        SwapFile file;
+        if (!file.create(path))
+            return false;
+        quint32 mask = 0;
+        for (int channel : plan.channels)
+            mask |= quint32(1) << channel;
+        const bool analyzer = plan.kind == LogFormat::Analyzer;
+        if (analyzer) {
+            DeviceControl control;
+            control.setChannelMask(quint16(mask));
+            control.setSampleRate(plan.word);
+            file.writeHeader(control);
+        } else {
+            file.writeHeader(plan.kind, quint8(plan.channels.size()), mask, plan.customRate, plan.word, false);
+        }
+        ChannelMaps maps;
+        for (int i = 0; i < (analyzer ? 3 : int(plan.channels.size())); ++i)
+            maps.append(ChannelMap::create());
+        SampleClock clock;
+        clock.restart(plan.word);
+        ChannelStatistics statistics = freshStatistics();
+        for (int r = 0; r < plan.reports; ++r) {
+            if (r == plan.lostAt)
+                continue;
+            const quint32 counter = quint32((quint64(plan.firstCounter) + quint64(r) * quint64(plan.rows))
+                                            % SampleClock::counterRange);
+            const PacketTiming timing = clock.date(counter, plan.rows);
+            bool countSample = true;
+            for (int p = 0; p < plan.channels.size(); ++p) {
+                const int channel = plan.channels.at(p);
+                QVector<QCPGraphData> points;
+                for (int i = 0; i < plan.rows; ++i) {
+                    const double key = timing.firstKey + i * clock.period();
+                    const double value = valueOf(plan, timing.number + quint64(i), channel);
+                    points.append(QCPGraphData(key, value));
+                    if (analyzer)
+                        accumulateSample(statistics, channel, key, value, countSample);
+                }
+                insertOrReplace(*maps[analyzer ? channel : p], points);
+                countSample = false;
+            }
+            if (r % 3 == 2 && !file.append(maps, true))
+                return false;
+        }
+        return file.append(maps, true) && file.writeReport(analyzer ? statistics : freshStatistics());
+    }
+
+    static LogExtent::Records judge(const QByteArray& bytes, const SwapFileHeader& header, qint64 badFrom = -1,
+                                    qint64 badTo = -1)
+    {
+        return LogExtent::findRecords(bytes.size(), header, [&](qint64 offset, qint64 length, char* to) {
+            if (offset < 0 || length <= 0 || offset + length > bytes.size())
+                return false;
+            if (offset < badTo && badFrom < offset + length)
+                return false;
+            std::memcpy(to, bytes.constData() + offset, size_t(length));
+            return true;
+        });
+    }
+
+    // The record places judged to be samples.
+    static QVector<qint64> samplePlaces(const LogExtent::Records& records)
+    {
+        QVector<qint64> places;
+        for (qint64 s = 0; s < records.samples(); ++s)
+            places.append(records.recordOf(s));
+        return places;
+    }
+
+    // Whether the samples found in `damaged` (a copy of `whole` whose bytes from
+    // `from` to `to` are zero or unreadable and which ends at `end`) are every genuine
+    // record the damage leaves alone, and nothing but genuine records whose key the
+    // damage left as it was.
+    static bool holdsWhatWasLeft(const Written& whole, const QByteArray& damaged, const LogExtent::Records& found,
+                                 qint64 from, qint64 to, qint64 end, bool unreadable, QByteArray* why)
+    {
+        const QVector<qint64> places = samplePlaces(found);
+        QSet<qint64> seen(places.cbegin(), places.cend());
+        for (qint64 p = 0; p < whole.records; ++p) {
+            const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
+            const qint64 stop = begin + whole.recordSize;
+            const bool touched = begin < to && from < stop;
+            // A first record of zeros (time 0, values 0) with zeros after it reads as zero
+            // fill as well: either answer is right.
+            const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize;
+            if (!touched && stop <= end && !seen.contains(p) && !zeroFirst) {
+                *why = "genuine record " + QByteArray::number(p) + " lost";
+                return false;
+            }
+        }
+        if (qEnvironmentVariableIsSet("WRITTEN_LOGS_ALL")) {
+            QByteArray h;
+            for (const auto& hole : found.holes)
+                h += " [" + QByteArray::number(hole.first) + "+" + QByteArray::number(hole.count) + "]";
+            *why = "count " + QByteArray::number(found.count) + (found.cutOff ? " cut" : "") + h + "; ";
+        }
+        for (qint64 p : places) {
+            const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
+            if (p >= whole.records || begin + whole.recordSize > damaged.size()) {
+                *why += "record place " + QByteArray::number(p) + " taken as a sample, past the genuine ones";
+                return false;
+            }
+            const bool keyTouched = begin < to && from < begin + 8;
+            // A first record of zeros reads as a sample at time 0 of value 0: either
+            // answer is right.
+            const bool zeroFirst = p == 0 && !unreadable
+                && damaged.mid(begin, whole.recordSize).count('\0') == whole.recordSize;
+            if (keyTouched && !zeroFirst && (unreadable || damaged.mid(begin, 8) != whole.bytes.mid(begin, 8))) {
+                *why += "record " + QByteArray::number(p) + " with a damaged key taken as a sample";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QVector<Plan> plans()
+    {
+        std::mt19937 random(58);
+        QVector<Plan> all;
+        const QList<QList<int>> analyzerSets = {{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}};
+        const QList<QList<int>> supplySets = {{0}, {1, 2}, {0, 3}, {2, 5, 7}, {0, 1, 2, 3, 4}};
+        const QList<QList<int>> secondSupplySets = {{0, 9, 12}, {1, 2}, {4}, {0, 15, 31}};
+        const quint32 counters[] = {0, 1, 1000, 1u << 23, quint32(SampleClock::counterRange - 3)};
+        for (int n = 0; n < 260; ++n) {
+            Plan plan;
+            const int kindPick = int(random() % 4);
+            plan.kind = kindPick < 2 ? LogFormat::Analyzer
+                                     : (kindPick == 2 ? LogFormat::PowerSupply : LogFormat::PowerSupply600);
+            const auto& sets = plan.kind == LogFormat::Analyzer
+                                   ? analyzerSets
+                                   : (plan.kind == LogFormat::PowerSupply ? supplySets : secondSupplySets);
+            plan.channels = sets.at(int(random() % sets.size()));
+            const quint16 words[] = {1, 2, 10, 100, 1000};
+            plan.word = words[random() % 5];
+            if (plan.kind != LogFormat::Analyzer && random() % 3 == 0) {
+                // A custom rate, taken to the nearest one that divides 10000 Hz.
+                const quint16 customWords[] = {3, 7, 40, 333};
+                plan.word = customWords[random() % 4];
+                plan.customRate = true;
+            }
+            plan.rows = int(1 + random() % 10);
+            plan.reports = int(1 + random() % 400);
+            plan.firstCounter = counters[random() % 5];
+            plan.lostAt = random() % 3 == 0 ? int(random() % plan.reports) : -1;
+            plan.zero = random() % 4 == 0;
+            all.append(plan);
+        }
+        return all;
+    }
+
+    static QByteArray describe(const Plan& plan)
+    {
+        QByteArray text = "kind " + QByteArray::number(plan.kind) + ", channels";
+        for (int c : plan.channels)
+            text += " #" + QByteArray::number(c);
+        return text + ", word " + QByteArray::number(plan.word) + (plan.customRate ? " custom" : "") + ", "
+            + QByteArray::number(plan.reports) + " reports of " + QByteArray::number(plan.rows) + " from "
+            + QByteArray::number(plan.firstCounter) + (plan.zero ? ", zero" : "")
+            + (plan.lostAt >= 0 ? ", one lost" : "");
+    }
+
+private slots:
+    void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches()
+    {
+        int failures = 0;
+        qint64 cases = 0;
+        QByteArray firstFailure;
+        const auto check = [&](bool ok, const Plan& plan, const QByteArray& damage, const QByteArray& why) {
+            ++cases;
+            if (ok)
+                return;
+            if (failures++ == 0)
+                firstFailure = describe(plan) + ": " + damage + ": " + why;
+            if (qEnvironmentVariableIsSet("WRITTEN_LOGS_ALL"))
+                qWarning() << describe(plan) << damage << why;
+        };
+        const QVector<Plan> all = plans();
+        for (int n = 0; n < all.size(); ++n) {
+            const Plan& plan = all.at(n);
+            const Written whole = write(plan, QStringLiteral("run.%1.talvo").arg(n));
+            QVERIFY2(!whole.bytes.isEmpty(), describe(plan).constData());
+            const qint64 recordsEnd = LogFormat::headerBlockSize + whole.records * whole.recordSize;
+            // What the logger wrote opens whole: no notice, every record a sample.
+            const LogExtent::Records sound = judge(whole.bytes, whole.header);
+            check(!sound.cutOff && !sound.readFailed && sound.holes.empty() && sound.samples() == whole.records,
+                  plan, "as written",
+                  QByteArray::number(sound.samples()) + " of " + QByteArray::number(whole.records)
+                      + (sound.cutOff ? " cut off" : "") + " holes " + QByteArray::number(qint64(sound.holes.size())));
+            if (n % 8 == 0) {
+                SwapFile reader;
+                ChannelMaps maps;
+                for (int i = 0; i < 3; ++i)
+                    maps.append(ChannelMap::create());
+                const bool loaded = plan.kind == LogFormat::Analyzer ? reader.load(whole.path, 10, maps)
+                                                                      : reader.loadPowerLog(whole.path, 10, maps);
+                check(loaded && !reader.isCutOff() && !reader.readFailed() && reader.holes().empty()
+                          && reader.recordsHeld() == whole.records,
+                      plan, "opened by the logger", QByteArray::number(reader.recordsHeld()));
+                detachInstrument();
+            }
+            // Holes of zeros among the records: a sector, one, two and eight pages, at
+            // sector places from the first record to the last, the end block whole, cut
+            // or gone.
+            for (qint64 length : {512, 4096, 8192, 32768}) {
+                for (qint64 at = LogFormat::headerBlockSize; at < recordsEnd; at += std::max<qint64>(length, 4096) + 512) {
+                    for (qint64 cut : {0, 60, 120}) {
+                        QByteArray damaged = whole.bytes.left(whole.bytes.size() - cut);
+                        const qint64 to = std::min<qint64>(at + length, recordsEnd);
+                        std::memset(damaged.data() + at, 0, size_t(to - at));
+                        const LogExtent::Records found = judge(damaged, whole.header);
+                        QByteArray why;
+                        check(holdsWhatWasLeft(whole, damaged, found, at, to, damaged.size(), false, &why), plan,
+                              "zeros " + QByteArray::number(length) + " at " + QByteArray::number(at) + ", block cut by "
+                                  + QByteArray::number(cut),
+                              why);
+                    }
+                }
+            }
+            // A stretch that cannot be read (a bad sector on a stick), the block whole.
+            for (qint64 length : {4096, 8192}) {
+                for (qint64 at = 0; at < recordsEnd; at += 3 * 4096) {
+                    const LogExtent::Records found = judge(whole.bytes, whole.header, at, at + length);
+                    QByteArray why;
+                    const bool covered = at + length <= LogFormat::headerBlockSize;
+                    check(covered || holdsWhatWasLeft(whole, whole.bytes, found, at, at + length, whole.bytes.size(), true,
+                                                      &why),
+                          plan, "unreadable " + QByteArray::number(length) + " at " + QByteArray::number(at), why);
+                }
+            }
+            // Cut at every byte of the last two records and of the block, and those bytes
+            // zeroed to the end: every record before the damage stays.
+            if (n % 4 == 0) {
+                const qint64 from = LogFormat::headerBlockSize + std::max<qint64>(0, whole.records - 2) * whole.recordSize;
+                for (qint64 at = from; at < whole.bytes.size(); ++at) {
+                    for (bool zeroed : {false, true}) {
+                        QByteArray damaged = whole.bytes.left(at);
+                        if (zeroed)
+                            damaged += QByteArray(whole.bytes.size() - at, '\0');
+                        const LogExtent::Records found = judge(damaged, whole.header);
+                        QByteArray why;
+                        check(holdsWhatWasLeft(whole, damaged, found, at, whole.bytes.size(), at, false, &why), plan,
+                              (zeroed ? "zeroed from " : "cut at ") + QByteArray::number(at), why);
+                    }
+                }
+            }
+            QFile::remove(whole.path);
+        }
+        QVERIFY2(failures == 0, (QByteArray::number(failures) + " of " + QByteArray::number(cases)
+                                 + " written logs lose or invent samples; first: " + firstFailure)
+                                    .constData());
+    }
+};
+
+QTEST_MAIN(TestWrittenLogs)
+#include "tst_writtenlogs.moc"
