@@ -37,7 +37,7 @@ QString MainWindow::logDamageText(const SwapFile& file)
                          .arg(seconds(hole.keyBefore), seconds(hole.keyAfter));
     }
     if (holes.size() > size_t(namedHoles))
-        lines << tr("%n more stretches of the log are lost.", "", int(holes.size()) - namedHoles);
+        lines << tr("Further stretches of the log are lost: %1.").arg(holes.size() - size_t(namedHoles));
     // A read that failed ends the records as a cut does, but the log may go on beyond it.
     if (file.readFailed())
         lines << tr("The log could not be read to its end: %1. Samples it holds: %2")
