@@ -5,6 +5,7 @@
 //   append of 10 minutes of data   vs  one plain buffered write of its bytes   (target <= 2)
 //   open of the 1 GiB log cut off before its report block  vs  open of it whole (target <= 1.3)
 //   10 s window at the end of the cut-off log  vs  the same window of it whole  (target <= 1.2)
+//   open of a 1 GiB supply log, whole  vs  a plain mapped scan of it          (target <= 1.5)
 // The logs are written into a temporary folder and removed at the end.
 
 #include "ChannelMaps.h"
@@ -39,9 +40,9 @@ double sampleValue(qint64 k, int channel)
     return channel == 1 ? 3300.0 + (k % 5) : 1800.0 - (k % 3);
 }
 
-SwapFileHeader header()
+SwapFileHeader header(quint8 kind = LogFormat::Analyzer)
 {
-    SwapFileHeader h = defaultSwapFileHeader();
+    SwapFileHeader h = defaultSwapFileHeader(kind);
     h.channelCount = channels;
     h.channelMask = 0x07;
     h.channelNumbers[1] = 1;
@@ -50,12 +51,13 @@ SwapFileHeader header()
     return h;
 }
 
-bool generateLog(const QString& path, qint64 records)
+// An analyzer's log closes with its run's statistics, a supply's with the fresh record.
+bool generateLog(const QString& path, qint64 records, quint8 kind = LogFormat::Analyzer)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    if (file.write(encodeHeaderBlock(header(), 0)) != LogFormat::headerBlockSize)
+    if (file.write(encodeHeaderBlock(header(kind), 0)) != LogFormat::headerBlockSize)
         return false;
     std::vector<char> buffer(size_t(recordBytes) * 65536);
     for (qint64 k = 0; k < records;) {
@@ -71,8 +73,10 @@ bool generateLog(const QString& path, qint64 records)
             return false;
     }
     ChannelStatistics report = freshStatistics();
-    report.latestKey = (records - 1) * samplePeriod;
-    report.count = records;
+    if (kind == LogFormat::Analyzer) {
+        report.latestKey = (records - 1) * samplePeriod;
+        report.count = records;
+    }
     char block[LogFormat::reportSize];
     encodeStatistics(report, block);
     return file.write(block, sizeof block) == qint64(sizeof block);
@@ -238,6 +242,23 @@ int main(int argc, char** argv)
     };
     const double wholeOpenMs = openMs();
     const double wholeWindowMs = endWindowMs();
+    // A supply's log of the same size, whole, opened as the window opens it: its holes
+    // are looked for in one pass over its records.
+    const QString supply = dir.filePath("supply.vendrake");
+    if (!generateLog(supply, bigRecords, LogFormat::PowerSupply)) {
+        std::printf("bench_store: cannot write the supply's log\n");
+        return 1;
+    }
+    plainScan(supply);
+    const double supplyScanMs = bestMs(3, [&] { plainScan(supply); });
+    const double supplyOpenMs = bestMs(3, [&] {
+        SwapFile file;
+        ChannelMaps opened = freshMaps();
+        file.loadPowerLog(supply, 0, opened);
+        file.readReport();
+    });
+    QFile::remove(supply);
+    report("open of a 1 GiB supply log", supplyOpenMs, "plain mapped scan", supplyScanMs, 1.5);
     if (!QFile::resize(big, QFileInfo(big).size() - LogFormat::reportSize)) {
         std::printf("bench_store: cannot cut the log off\n");
         return 1;

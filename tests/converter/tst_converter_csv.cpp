@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace TestLogs;
 
 namespace {
@@ -400,6 +402,62 @@ private slots:
         QCOMPARE(lines.at(9), QByteArray("1.9000, 19.2500"));
         QCOMPARE(lines.at(10), QByteArray("5.0000, 50.2500"));
         QCOMPARE(lines.at(19), QByteArray("5.9000, 59.2500"));
+    }
+
+    // A hole of zeros among a log's records (pages a crash lost; the end block whole or
+    // cut) converts the samples on both sides of it and no row of zeros, whole and over
+    // a range that spans it, and the summary names the lost stretch.
+    void holesConvertTheSamplesAroundThem_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("lostAtTheEnd"); // no sample after the zeros: the log ends there
+        QTest::newRow("a sector") << 4096 << 512 << 0 << false;
+        QTest::newRow("a page") << 4096 << 4096 << 0 << false;
+        QTest::newRow("two pages, block cut") << 8192 << 8192 << 60 << false;
+        QTest::newRow("the first page") << 512 << 3584 << 0 << false;
+        QTest::newRow("up to the block") << 12288 << 4224 << 0 << true;
+    }
+    void holesConvertTheSamplesAroundThem()
+    {
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(int, cut);
+        QFETCH(bool, lostAtTheEnd);
+        // 1000 records of one channel, 10 each second: keys 0.0 to 99.9.
+        QByteArray bytes = logBytes(header(0x01, 1000), created, records(1000, 1000, 1));
+        QVERIFY(from + length <= 512 + 1000 * 16);
+        bytes.chop(cut);
+        std::memset(bytes.data() + from, 0, size_t(length));
+        const QString name = path(QStringLiteral("hole.talvo"));
+        QVERIFY(writeFile(name, bytes));
+        QSet<int> lost;
+        for (int k = 0; k < 1000; ++k) {
+            const int begin = 512 + k * 16;
+            if (begin < from + length && from < begin + 16)
+                lost.insert(k);
+        }
+        SwapFile reader;
+        const LogSummary summary = reader.open(name);
+        QVERIFY(summary.valid);
+        QCOMPARE(summary.lostStretches, qint64(lostAtTheEnd ? 0 : 1));
+        QCOMPARE(summary.recordCount, qint64(1000 - lost.size()));
+        QCOMPARE(summary.cutOff, cut != 0 || lostAtTheEnd);
+        for (const qint64 start : {qint64(0), qint64(20)}) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            QVERIFY(reader.toCsv(name, csvOptions(true, false, ',', start, start == 0 ? -1 : 10), &out));
+            QByteArray expected;
+            for (int k = int(start) * 10; k < (start == 0 ? 1000 : 300); ++k) {
+                if (!lost.contains(k))
+                    expected += QStringLiteral("%1, %2\n")
+                                    .arg(k * 0.1, 0, 'f', 4)
+                                    .arg(valueAt(k * 0.1, 0), 0, 'f', 4)
+                                    .toUtf8();
+            }
+            QCOMPARE(out.data(), expected);
+        }
     }
 
     // A log of no sample, sound or cut off anywhere in its end block, converts to an empty
