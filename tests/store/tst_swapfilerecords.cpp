@@ -23,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <csignal>
+#include <optional>
 
 #include <unistd.h>
 
@@ -395,9 +396,20 @@ private slots:
 
     // A judgment holds only for the file as it was judged: a sound log whose later half
     // another program zeroes in place, keeping its size, is judged afresh and holds only
-    // the samples before the zeros.
+    // the samples before the zeros, also where the file system keeps whole seconds and
+    // the zeros come within the second in which the log was judged.
+    void rewriteOfTheSameSizeIsJudgedAfresh_data()
+    {
+        QTest::addColumn<bool>("withinOneSecond");
+        QTest::newRow("times tell") << false;
+        QTest::newRow("within one second") << true;
+    }
     void rewriteOfTheSameSizeIsJudgedAfresh()
     {
+        QFETCH(bool, withinOneSecond);
+        std::optional<GeneratedRun::WithinOneSecond> oneSecond;
+        if (withinOneSecond)
+            oneSecond.emplace();
         const QString path = soundLog("rewritten.talvo", evenKeys(160, period8Hz));
         SwapFile file;
         ChannelMaps maps = emptyMaps(3);
