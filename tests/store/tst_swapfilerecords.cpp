@@ -428,6 +428,42 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    // A save takes the judgment of a log to its new name only while the log is the file
+    // that was judged: a cut-off log whose figures were taken from its records, and in
+    // which another program has since changed a value, reads its figures afresh once
+    // saved, by a move and by a copy.
+    void saveTakesTheJudgmentOfTheFileJudgedOnly_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("save") << false;
+        QTest::newRow("save a copy") << true;
+    }
+    void saveTakesTheJudgmentOfTheFileJudgedOnly()
+    {
+        QFETCH(bool, copy);
+        LogPlan plan;
+        plan.header = analyzerHeader(0x05, period8Hz);
+        plan.keys = evenKeys(160, period8Hz);
+        plan.withReport = false;
+        const QString path = writeLog(m_dir.filePath("changed.talvo"), plan);
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 1, maps));
+        QVERIFY(file.isCutOff());
+        // Record k holds k × 10 + position.
+        QCOMPARE(file.readReport().channel[0].maximum, 159 * 10.0);
+
+        // A peak in record 40's first value: far from the log's end.
+        QVERIFY(GeneratedRun::writeInPlace(path, LogFormat::headerBlockSize + 40 * 24 + 8,
+                                           GeneratedRun::doubleBytes(5e6)));
+        const QString saved = m_dir.filePath(copy ? "copied.talvo" : "saved.talvo");
+        QVERIFY((copy ? file.saveCopyAs(saved) : file.saveAs(saved)).saved);
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        QCOMPARE(file.readReport().channel[0].maximum, 5e6);
+        QCOMPARE(file.recordsHeld(), qint64(160));
+        QVERIFY(errors.isEmpty());
+    }
+
     // Every file of the generated logs opens with exactly the samples it holds: no
     // zero fill and no byte of an end block becomes a sample, no sample is lost, and the
     // figures come from the end block only where it agrees with the records.
