@@ -111,7 +111,8 @@ private slots:
         QFETCH(bool, otherStamp);
         QFETCH(bool, unreadable);
         QFETCH(bool, holds);
-        const GeneratedRun::Log run(GeneratedRun::Kind{"judged", LogFormat::Analyzer, 2, 10, 40, GeneratedRun::everyday});
+        const GeneratedRun::Log run(
+            GeneratedRun::Kind{"judged", LogFormat::Analyzer, 2, 10, 40, GeneratedRun::everyday});
         QByteArray file = sound ? run.sound() : run.head + run.records + QByteArray(10, '\x5a');
         const SwapFileHeader header = decodeHeader(file.constData());
         QVector<QPair<qint64, qint64>> reads;
