@@ -16,9 +16,17 @@ FileStamp stampFrom(const struct stat& info)
     stamp.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
     stamp.changedSeconds = qint64(info.st_ctim.tv_sec);
     stamp.changedNanoseconds = qint64(info.st_ctim.tv_nsec);
+    if (stampTimes())
+        stampTimes()(stamp);
     return stamp;
 }
 } // namespace
+
+StampTimes& stampTimes()
+{
+    static StampTimes times = nullptr;
+    return times;
+}
 
 FileStamp fileStampOf(int fd)
 {

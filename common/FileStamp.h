@@ -28,6 +28,12 @@ struct FileStamp
     }
 };
 
+// What the file system keeps of the times of each stamp taken: all of them, unless a
+// test stands in a coarser one (ext2 keeps whole seconds, FAT 2 s) that rounds them,
+// to change a file within one of its ticks. Tests put the default (none) back when done.
+using StampTimes = void (*)(FileStamp& stamp);
+StampTimes& stampTimes();
+
 // The stamp of the open file `fd`, or of the file at `name` (links followed); unknown
 // when the system cannot say.
 FileStamp fileStampOf(int fd);

@@ -29,6 +29,7 @@
 // first record of zeros (a sample at time 0 of value 0, or zeros).
 
 #include "FileStamp.h"
+#include "LogEndBytes.h"
 #include "LogRecord.h"
 
 #include <QString>
@@ -86,10 +87,11 @@ struct Records
 };
 
 // A file's records as judged, with what the judgment rests on: the file's name, its
-// stamp (which file it is, its size and when it last changed) and the header fields the
-// rule reads. Readers keep it with the file so that each file is judged once; a file of
-// another name, one another program has written since (even to the same size), or one
-// read with another header is judged afresh.
+// stamp (which file it is, its size and when it last changed), the header fields the
+// rule reads, and the bytes at the file's end (LogEndBytes.h). Readers keep it with the
+// file so that each file is judged once; a file of another name, one another program has
+// written since (even to the same size, within the second a coarse file system keeps),
+// or one read with another header is judged afresh.
 struct Judgment
 {
     QString fileName;
@@ -98,18 +100,27 @@ struct Judgment
     quint8 channelCount = 0;
     quint16 samplePeriod = 0;
     Records records;
+    EndBytes end;
 
-    bool holdsFor(const QString& name, const FileStamp& stamp, const SwapFileHeader& header) const
+    // Reads the end bytes of the file again through `read` (two small reads) when all
+    // else agrees; another stamp costs no read. End bytes that cannot be read now leave
+    // the judgment standing: the read of the records that needs them fails instead.
+    bool holdsFor(const QString& name, const FileStamp& stamp, const SwapFileHeader& header,
+                  const ByteReader& read) const
     {
         return fileName == name && file.sameAs(stamp) && deviceKind == header.deviceKind
-            && channelCount == header.channelCount && samplePeriod == header.samplePeriod;
+            && channelCount == header.channelCount && samplePeriod == header.samplePeriod
+            && end.agreeWith(endBytesOf(stamp.size, header, records.count, read));
     }
 };
 
+// The judgment `records` of the file `name` of `stamp` and `header`, its end bytes read
+// through `read`.
 inline Judgment judgment(const QString& name, const FileStamp& stamp, const SwapFileHeader& header,
-                         const Records& records)
+                         const Records& records, const ByteReader& read)
 {
-    return Judgment{name, stamp, header.deviceKind, header.channelCount, header.samplePeriod, records};
+    return Judgment{name,    stamp, header.deviceKind, header.channelCount, header.samplePeriod,
+                    records, endBytesOf(stamp.size, header, records.count, read)};
 }
 
 // Told by the scan of a cut-off log before each piece it reads: the bytes read so far

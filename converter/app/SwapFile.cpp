@@ -48,14 +48,14 @@ bool SwapFile::readHeader()
 
 const LogExtent::Records& SwapFile::findRecords()
 {
-    if (m_judged && m_judged->holdsFor(m_file.fileName(), m_stamp, m_header))
-        return m_judged->records;
     const qint64 size = m_stamp.size;
-    const LogExtent::Records records =
-        LogExtent::findRecords(size, m_header, [this, size](qint64 offset, qint64 length, char* out) {
-            return offset >= 0 && length > 0 && offset <= size - length && readFileAt(m_file, offset, length, out);
-        });
-    m_judged = LogExtent::judgment(m_file.fileName(), m_stamp, m_header, records);
+    const LogExtent::ByteReader read = [this, size](qint64 offset, qint64 length, char* out) {
+        return offset >= 0 && length > 0 && offset <= size - length && readFileAt(m_file, offset, length, out);
+    };
+    if (m_judged && m_judged->holdsFor(m_file.fileName(), m_stamp, m_header, read))
+        return m_judged->records;
+    const LogExtent::Records records = LogExtent::findRecords(size, m_header, read);
+    m_judged = LogExtent::judgment(m_file.fileName(), m_stamp, m_header, records, read);
     return m_judged->records;
 }
 

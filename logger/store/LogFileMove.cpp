@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -132,6 +135,31 @@ bool syncFolderOf(const QString& name)
     return result == 0;
 }
 
+// The longest name, in bytes, that the folder `folder` takes.
+qint64 nameLimitOf(const QByteArray& folder)
+{
+    errno = 0;
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (limit > 0)
+        return limit;
+    // No limit at all, or none the system can tell: then the usual one.
+    return errno == 0 ? std::numeric_limits<qint64>::max() : NAME_MAX;
+}
+
+// The name of a partial file of the target named `target` in a folder that takes names of
+// up to `limit` bytes: ".NAME.<draw>.part". Where that would not fit, NAME is cut, whole
+// letters at a time, so that a partial file goes wherever its target goes; the draw keeps
+// each name its own.
+QByteArray partialName(const QByteArray& target, const QByteArray& draw, qint64 limit)
+{
+    const QByteArray end = '.' + draw + ".part";
+    qint64 keep = std::min<qint64>(target.size(), std::max<qint64>(0, limit - 1 - end.size()));
+    // A byte 10xxxxxx continues a letter of several bytes: the cut goes before its first.
+    while (keep > 0 && keep < target.size() && (uchar(target.at(int(keep))) & 0xC0) == 0x80)
+        --keep;
+    return '.' + target.left(int(keep)) + end;
+}
+
 // Creates the partial file of a copy to `target`, a new file under a name that no file
 // had (O_EXCL), never followed (O_NOFOLLOW): whatever lies at a name, the source among
 // them, is left alone and another name is drawn. Created no more readable than `mode`.
@@ -139,10 +167,12 @@ bool syncFolderOf(const QString& name)
 int createPartial(const QString& target, mode_t mode, QByteArray* name)
 {
     const QFileInfo info(target);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray targetName = QFile::encodeName(info.fileName());
+    const qint64 limit = nameLimitOf(folder);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        *name = QFile::encodeName(stem + QString::number(QRandomGenerator::system()->generate64(), 36)
-                                  + QStringLiteral(".part"));
+        const QByteArray draw = QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        *name = folder + '/' + partialName(targetName, draw, limit);
         const int fd = systemCalls().open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -6,9 +6,11 @@
 // file beside the target, which takes the target's place once the copy is whole and on
 // the disk. A move or copy that fails leaves the target as it was, no partial file, and
 // the source whole where it was. The partial file of target NAME is ".NAME.<random>.part",
-// made new for each copy: it is never a file that was there before (the source named
-// like a partial file, a link planted at the name, an interrupted save's partial file),
-// and nothing that was there is removed or written through.
+// NAME cut short where the folder would not take so long a name, so that a copy goes to
+// any name the folder takes. It is made new for each copy: it is never a file that was
+// there before (the source named like a partial file, a link planted at the name, an
+// interrupted save's partial file), and nothing that was there is removed or written
+// through.
 //
 // A log that replaces a file keeps that file's permissions (and its group where the user
 // may set it), so that a private log stays private: a partial file is created no more

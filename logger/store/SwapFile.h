@@ -267,6 +267,8 @@ private:
     };
     std::optional<KeptExtent> m_extent;
     QMutex m_extentMutex;
+    // A copy of the kept extent, taken under its guard: its check reads the file.
+    std::optional<KeptExtent> keptExtent();
     // Last member: it goes first, while the file is still there to write to.
     std::unique_ptr<SwapFileWriter> m_writer;
 };

@@ -15,6 +15,14 @@
 
 #include <cfloat>
 
+namespace {
+// The bytes of the open file `records`, for a judgment's check of those it rests on.
+LogExtent::ByteReader readerOf(RecordFile& records)
+{
+    return [&records](qint64 offset, qint64 length, char* out) { return records.readBytes(offset, length, out); };
+}
+} // namespace
+
 bool SwapFile::recordsReadable()
 {
     if (m_header.samplePeriod == 0)
@@ -41,12 +49,9 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                                  const LogExtent::Visit& visit)
 {
     records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
-    std::optional<KeptExtent> extent;
-    {
-        QMutexLocker lock(&m_extentMutex);
-        if (m_extent && m_extent->judgment.holdsFor(fileName(), records.stamp(), m_header))
-            extent = m_extent;
-    }
+    std::optional<KeptExtent> extent = keptExtent();
+    if (extent && !extent->judgment.holdsFor(fileName(), records.stamp(), m_header, readerOf(records)))
+        extent.reset();
     if (!extent) {
         // A cut-off log is read from its first record on: the dialog follows the scan
         // and lets its Close in between the pieces.
@@ -78,7 +83,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
             m_wasCancelled = true;
             return false;
         }
-        extent->judgment = LogExtent::judgment(fileName(), records.stamp(), m_header, judged);
+        extent->judgment = LogExtent::judgment(fileName(), records.stamp(), m_header, judged, readerOf(records));
         if (!judged.readFailed && !judged.holdsUnreadable()) {
             extent->readErrorCode = SwapFileErrors::None;
             extent->readSystemError = 0;
@@ -101,10 +106,19 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
 
 qint64 SwapFile::judgedRecordCount()
 {
-    QMutexLocker lock(&m_extentMutex);
-    return m_extent && m_extent->judgment.holdsFor(fileName(), fileStampAt(fileName()), m_header)
-               ? m_extent->judgment.records.samples()
+    const std::optional<KeptExtent> extent = keptExtent();
+    RecordFile records;
+    if (!extent || !records.open(fileName()))
+        return -1;
+    return extent->judgment.holdsFor(fileName(), records.stamp(), m_header, readerOf(records))
+               ? extent->judgment.records.samples()
                : -1;
+}
+
+std::optional<SwapFile::KeptExtent> SwapFile::keptExtent()
+{
+    QMutexLocker lock(&m_extentMutex);
+    return m_extent;
 }
 
 void SwapFile::forgetExtent()

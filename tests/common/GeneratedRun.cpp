@@ -85,13 +85,32 @@ LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header
 
 bool zeroInPlace(const QString& path, qint64 offset)
 {
+    const qint64 size = QFile(path).size();
+    return offset <= size && writeInPlace(path, offset, QByteArray(size - offset, '\0'));
+}
+
+bool writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
+{
     QFile log(path);
     const qint64 size = log.size();
-    if (offset > size || !log.open(QIODevice::ReadWrite) || !log.seek(offset)
-        || log.write(QByteArray(size - offset, '\0')) != size - offset || !log.flush())
+    if (offset + bytes.size() > size || !log.open(QIODevice::ReadWrite) || !log.seek(offset)
+        || log.write(bytes) != bytes.size() || !log.flush())
         return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, {1, 123456789}};
     return ::futimens(log.handle(), times) == 0 && log.size() == size;
+}
+
+WithinOneSecond::WithinOneSecond()
+{
+    stampTimes() = [](FileStamp& stamp) {
+        stamp.modifiedSeconds = stamp.changedSeconds = 1000;
+        stamp.modifiedNanoseconds = stamp.changedNanoseconds = 0;
+    };
+}
+
+WithinOneSecond::~WithinOneSecond()
+{
+    stampTimes() = nullptr;
 }
 
 Log::Log(const Kind& k)

@@ -64,6 +64,21 @@ LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header
 // dates its change one second past the epoch: another program rewriting a log while it
 // is kept open.
 bool zeroInPlace(const QString& path, qint64 offset);
+// Writes `bytes` over the file at `path` from `offset` on, keeping its size, dated as
+// zeroInPlace dates its change.
+bool writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes);
+
+// While it lives, every file's times read as one and the same second: a file system that
+// keeps whole seconds (ext2; FAT keeps 2 s), on which another program rewrites a log at
+// its size within the second in which it was judged.
+class WithinOneSecond
+{
+public:
+    WithinOneSecond();
+    ~WithinOneSecond();
+    WithinOneSecond(const WithinOneSecond&) = delete;
+    WithinOneSecond& operator=(const WithinOneSecond&) = delete;
+};
 
 struct Log
 {

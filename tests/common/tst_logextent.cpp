@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 // The extent rule read directly, over every rate a supply logs at: a log dated either
 // way opens whole when sound and up to its last whole record when cut off.
 class TestLogExtent : public QObject
@@ -72,6 +74,76 @@ private slots:
                          what + ": " + QByteArray::number(found.count) + (found.cutOff ? " cut off" : " sound"));
             }
         }
+    }
+
+    // A judgment holds for the file it was made from: the same name, stamp and header,
+    // and the same bytes where it rests, the last record it takes and the file's last
+    // 120 bytes. Each check reads those two ranges again and nothing else; a byte changed
+    // in them has the log judged afresh, as another stamp does without a read. Bytes
+    // elsewhere are the stamp's to tell, and bytes that cannot be read now are the
+    // failing read's.
+    void judgmentRestsOnTheBytesAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<qint64>("changedAt"); // the changed byte, counted back from the end; 0: none
+        QTest::addColumn<bool>("otherStamp");
+        QTest::addColumn<bool>("unreadable"); // every read fails at the check
+        QTest::addColumn<bool>("holds");
+        // 2 channels: records of 24 bytes.
+        QTest::newRow("sound, as judged") << true << qint64(0) << false << false << true;
+        QTest::newRow("sound, end block") << true << qint64(1) << false << false << false;
+        QTest::newRow("sound, last record's value") << true << qint64(121) << false << false << false;
+        QTest::newRow("sound, last record's key") << true << qint64(120 + 24) << false << false << false;
+        QTest::newRow("sound, the record before") << true << qint64(120 + 25) << false << false << true;
+        QTest::newRow("sound, another stamp") << true << qint64(0) << true << false << false;
+        QTest::newRow("sound, unreadable now") << true << qint64(0) << false << true << true;
+        // Cut off 10 bytes into a record: the last 120 bytes hold those and the records
+        // before, the last whole record ends 10 bytes before the end.
+        QTest::newRow("cut off, as judged") << false << qint64(0) << false << false << true;
+        QTest::newRow("cut off, partial record") << false << qint64(1) << false << false << false;
+        QTest::newRow("cut off, last record's key") << false << qint64(10 + 24) << false << false << false;
+        QTest::newRow("cut off, another stamp") << false << qint64(0) << true << false << false;
+    }
+    void judgmentRestsOnTheBytesAtTheEnd()
+    {
+        QFETCH(bool, sound);
+        QFETCH(qint64, changedAt);
+        QFETCH(bool, otherStamp);
+        QFETCH(bool, unreadable);
+        QFETCH(bool, holds);
+        const GeneratedRun::Log run(
+            GeneratedRun::Kind{"judged", LogFormat::Analyzer, 2, 10, 40, GeneratedRun::everyday});
+        QByteArray file = sound ? run.sound() : run.head + run.records + QByteArray(10, '\x5a');
+        const SwapFileHeader header = decodeHeader(file.constData());
+        QVector<QPair<qint64, qint64>> reads;
+        bool failing = false;
+        const LogExtent::ByteReader read = [&file, &reads, &failing](qint64 offset, qint64 length, char* out) {
+            reads.append({offset, length});
+            if (failing || offset < 0 || length < 0 || offset + length > file.size())
+                return false;
+            std::memcpy(out, file.constData() + offset, size_t(length));
+            return true;
+        };
+        FileStamp stamp;
+        stamp.known = true;
+        stamp.size = file.size();
+        const LogExtent::Records records = LogExtent::findRecords(file.size(), header, read);
+        QCOMPARE(records.count, qint64(40));
+        QCOMPARE(records.cutOff, !sound);
+        const LogExtent::Judgment judged = LogExtent::judgment("log.talvo", stamp, header, records, read);
+
+        if (changedAt > 0)
+            file[int(file.size() - changedAt)] = char(file.at(int(file.size() - changedAt)) ^ 0x01);
+        if (otherStamp)
+            stamp.modifiedNanoseconds += 1;
+        failing = unreadable;
+        reads.clear();
+        QCOMPARE(judged.holdsFor("log.talvo", stamp, header, read), holds);
+        const qint64 lastRecord = LogFormat::headerBlockSize + 39 * 24;
+        const QVector<QPair<qint64, qint64>> expected =
+            otherStamp ? QVector<QPair<qint64, qint64>>{}
+                       : QVector<QPair<qint64, qint64>>{{lastRecord, 24}, {file.size() - 120, 120}};
+        QCOMPARE(reads, expected);
     }
 };
 

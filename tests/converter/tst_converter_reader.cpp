@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace TestLogs;
 
 class TestConverterReader : public QObject
@@ -163,9 +165,20 @@ private slots:
     // records, the keys decide after a gap.
     // The judgment of a log holds only for the file as it was judged: a sound log whose
     // later half another program zeroes in place, keeping its size, is judged afresh and
-    // holds only the samples before the zeros.
+    // holds only the samples before the zeros, also where the file system keeps whole
+    // seconds and the zeros come within the second in which the log was judged.
+    void rewriteOfTheSameSizeIsJudgedAfresh_data()
+    {
+        QTest::addColumn<bool>("withinOneSecond");
+        QTest::newRow("times tell") << false;
+        QTest::newRow("within one second") << true;
+    }
     void rewriteOfTheSameSizeIsJudgedAfresh()
     {
+        QFETCH(bool, withinOneSecond);
+        std::optional<GeneratedRun::WithinOneSecond> oneSecond;
+        if (withinOneSecond)
+            oneSecond.emplace();
         const QString name = path("rewritten.talvo");
         QVERIFY(writeFile(name, logBytes(header(0x07, 10), 0, records(100, 10, 3))));
         SwapFile reader;

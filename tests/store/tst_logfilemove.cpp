@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ struct CallLog
     static inline QString plant;
     static inline bool plantLink = false;
     static inline QStringList planted;
+    static inline QList<QByteArray> opened; // the names the partial files were created under
 
     static QString folderOf(const char* name) { return QFileInfo(QFile::decodeName(name)).absolutePath(); }
     static QString role(const char* name)
@@ -112,6 +115,7 @@ struct CallLog
     static int open(const char* name, int flags, mode_t mode)
     {
         note(QStringLiteral("open ") + role(name));
+        opened << QByteArray(name);
         if (!plant.isEmpty() && planted.isEmpty()) {
             planted << QFile::decodeName(name);
             const QByteArray from = QFile::encodeName(plant);
@@ -134,6 +138,7 @@ struct CallLog
     {
         calls.clear();
         planted.clear();
+        opened.clear();
         across = acrossFileSystems;
         folderFails = folderSyncFails;
         modeRefused = refuseModes;
@@ -320,6 +325,49 @@ private slots:
         if (expected >= 0)
             QCOMPARE(int(info.st_mode & 07777), expected);
         QCOMPARE(info.st_gid, group);
+    }
+
+    // A copy goes to any name its folder takes, up to the longest (255 bytes here), in
+    // letters of one byte or of several: its partial file's name is cut to fit, whole
+    // letters at a time, and still begins with a dot. Nothing but the log stays there.
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        const QString talvo = QStringLiteral(".talvo");
+        QTest::newRow("copy, 235 bytes") << "copy" << QString(229, QLatin1Char('a')) + talvo;
+        QTest::newRow("copy, 236 bytes") << "copy" << QString(230, QLatin1Char('a')) + talvo;
+        QTest::newRow("copy, 255 bytes") << "copy" << QString(249, QLatin1Char('a')) + talvo;
+        QTest::newRow("move across, 255 bytes") << "across" << QString(249, QLatin1Char('a')) + talvo;
+        // 124 letters of two bytes and one of one: 255 bytes.
+        QTest::newRow("copy, 255 bytes in Cyrillic")
+            << "copy" << QStringLiteral("a") + QString(124, QChar(0x0436)) + talvo;
+        QTest::newRow("move across, 254 bytes in Cyrillic")
+            << "across" << QString(124, QChar(0x0436)) + talvo;
+    }
+    void longNames()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() <= NAME_MAX);
+        m_target = m_dir.filePath(QStringLiteral("logs/") + name);
+        LogFileMove::Result result;
+        QList<QByteArray> opened;
+        {
+            CallLog calls(how == QLatin1String("across"), false);
+            result = put(how);
+            opened = CallLog::opened;
+        }
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(readAll(m_target), m_log);
+        QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{name});
+        QCOMPARE(QFile::exists(m_source), how == QLatin1String("copy"));
+        QCOMPARE(opened.size(), 1);
+        const QByteArray partial = opened.constFirst().mid(opened.constFirst().lastIndexOf('/') + 1);
+        QVERIFY(partial.size() <= NAME_MAX);
+        QVERIFY(partial.startsWith('.'));
+        QVERIFY(partial.endsWith(".part"));
+        QCOMPARE(QString::fromUtf8(partial).toUtf8(), partial);
     }
 
     // The system calls in their order. A move on one file system has the source's bytes

@@ -23,6 +23,7 @@
 #include <cfloat>
 #include <cmath>
 #include <csignal>
+#include <optional>
 
 #include <unistd.h>
 
@@ -395,9 +396,20 @@ private slots:
 
     // A judgment holds only for the file as it was judged: a sound log whose later half
     // another program zeroes in place, keeping its size, is judged afresh and holds only
-    // the samples before the zeros.
+    // the samples before the zeros, also where the file system keeps whole seconds and
+    // the zeros come within the second in which the log was judged.
+    void rewriteOfTheSameSizeIsJudgedAfresh_data()
+    {
+        QTest::addColumn<bool>("withinOneSecond");
+        QTest::newRow("times tell") << false;
+        QTest::newRow("within one second") << true;
+    }
     void rewriteOfTheSameSizeIsJudgedAfresh()
     {
+        QFETCH(bool, withinOneSecond);
+        std::optional<GeneratedRun::WithinOneSecond> oneSecond;
+        if (withinOneSecond)
+            oneSecond.emplace();
         const QString path = soundLog("rewritten.talvo", evenKeys(160, period8Hz));
         SwapFile file;
         ChannelMaps maps = emptyMaps(3);
@@ -413,6 +425,42 @@ private slots:
         QCOMPARE(file.recordsHeld(), qint64(80));
         QCOMPARE(file.endTime(), 79 * 0.125);
         QCOMPARE(file.readReport().count, qint64(80));
+        QVERIFY(errors.isEmpty());
+    }
+
+    // A save takes the judgment of a log to its new name only while the log is the file
+    // that was judged: a cut-off log whose figures were taken from its records, and in
+    // which another program has since changed a value, reads its figures afresh once
+    // saved, by a move and by a copy.
+    void saveTakesTheJudgmentOfTheFileJudgedOnly_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("save") << false;
+        QTest::newRow("save a copy") << true;
+    }
+    void saveTakesTheJudgmentOfTheFileJudgedOnly()
+    {
+        QFETCH(bool, copy);
+        LogPlan plan;
+        plan.header = analyzerHeader(0x05, period8Hz);
+        plan.keys = evenKeys(160, period8Hz);
+        plan.withReport = false;
+        const QString path = writeLog(m_dir.filePath("changed.talvo"), plan);
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 1, maps));
+        QVERIFY(file.isCutOff());
+        // Record k holds k × 10 + position.
+        QCOMPARE(file.readReport().channel[0].maximum, 159 * 10.0);
+
+        // A peak in record 40's first value: far from the log's end.
+        QVERIFY(GeneratedRun::writeInPlace(path, LogFormat::headerBlockSize + 40 * 24 + 8,
+                                           GeneratedRun::doubleBytes(5e6)));
+        const QString saved = m_dir.filePath(copy ? "copied.talvo" : "saved.talvo");
+        QVERIFY((copy ? file.saveCopyAs(saved) : file.saveAs(saved)).saved);
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        QCOMPARE(file.readReport().channel[0].maximum, 5e6);
+        QCOMPARE(file.recordsHeld(), qint64(160));
         QVERIFY(errors.isEmpty());
     }
 
