@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcustomplot.h>
@@ -93,6 +94,33 @@ public:
     bool remove();
     void cancel();
 
+    // --- who uses the file while events come in
+    // Work that uses this file, and so the tab that owns it, while it lets events in (a
+    // load, an overview build, a window read, a save, a dialog of its own) holds a Use
+    // for that time. The window removes a tab through one path, which frees the tab only
+    // once the last Use has ended (released()).
+    class Use
+    {
+    public:
+        explicit Use(SwapFile* file);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        QPointer<SwapFile> m_file;
+    };
+    bool inUse() const { return m_uses > 0; }
+    // The tab that owns the file is going: a reading under way stops, and none begins
+    // again.
+    void retire();
+    bool retired() const { return m_retired; }
+    // Whether another program changed the log since it was judged (cut shorter, zeroed or
+    // rewritten in place). Once seen, its records are no longer read, so that what the
+    // window shows of it stays as it was; each refused read raises ChangedOnDisk.
+    // Opening the log again judges it afresh.
+    bool changedOnDisk();
+
     // --- threshold overview
     bool decimate(const QString& fileName, int channel, int position, double threshold,
                   ProgressDialog* dialog);
@@ -142,6 +170,9 @@ public:
 
 signals:
     void swapFileError(int _code);
+    // The last Use ended. Emitted from the event loop, so that the work that held it has
+    // returned before anyone frees the file.
+    void released();
 
 private:
     void readThresholds();
@@ -162,7 +193,7 @@ private:
     // is reported for it, nor is a read that failed for an earlier one.
     void startReading()
     {
-        m_cancelRequested = false;
+        m_cancelRequested = m_retired;
         m_wasCancelled = false;
         m_readFailed = false;
         m_readErrorCode = SwapFileErrors::None;
@@ -189,6 +220,9 @@ private:
     qint64 judgedRecordCount();
     // Drops the kept extent: the logger itself changed the file.
     void forgetExtent();
+    // The kept extent no longer holds for the file now on disk: another program changed
+    // it. Marks the log as changed and raises ChangedOnDisk; true then.
+    bool changedSinceJudged(const FileStamp& now);
     // The statistics a run writes as its report block, computed from the records once
     // per judged file and kept with its extent.
     ChannelStatistics statisticsOfRecords();
@@ -258,6 +292,9 @@ private:
     };
     std::optional<KeptExtent> m_extent;
     QMutex m_extentMutex;
+    bool m_changedOnDisk = false;
+    int m_uses = 0;
+    bool m_retired = false;
     // Last member: it goes first, while the file is still there to write to.
     std::unique_ptr<SwapFileWriter> m_writer;
 };

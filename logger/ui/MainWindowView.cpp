@@ -181,6 +181,20 @@ void MainWindow::setToolBarEnabled(bool on, bool keepOpenAndSettings)
     }
 }
 
+void MainWindow::followReviewItems()
+{
+    // An attached instrument's state sets the tool bar (setToolBarEnabled); with none, a
+    // tab that holds a log needs no instrument to be looked at: Show, the viewing
+    // interval, the report, the markers and the calculator serve it.
+    if (instrumentAttached || measuringActive || m_loadingChart)
+        return;
+    const GLWidget* chart = currentChart();
+    const bool review = chart && chart->swapFile && !chart->swapFile->fileName().isEmpty();
+    for (QAction* action : {m_actionShowAll, m_actionShowAllCombo, m_actionReport, m_actionMarkers, m_actionCalculator})
+        action->setEnabled(review);
+    m_showAllCombo->setEnabled(review);
+}
+
 void MainWindow::setRunControlsEnabled(bool on)
 {
     m_statusPanel->setPanelEnabled(on);

@@ -504,10 +504,24 @@ private slots:
             h.build();
         else
             h.plugIn(sim::Kind(attached));
+        // An instrument that came and went leaves no firmware or serial number behind.
+        if (attached < 0) {
+            const int departed = sim::plug(shown == 0 ? sim::Kind::Supply : sim::Kind::Analyzer);
+            h.hid->checkTimerTick();
+            h.pump(50);
+            sim::unplug(departed);
+            h.hid->checkTimerTick();
+            h.pump(50);
+            QVERIFY(!instrumentAttached);
+        }
         h.window->loadLog(writeLog(quint8(shown)));
         QVERIFY(h.boxes.isEmpty());
         whileOptionsOpen(h, [&](OptionsDialog& dialog) {
             QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("modelLabel"))->text(), model);
+            const QString firmware = dialog.findChild<QLabel*>(QStringLiteral("firmwareVersion"))->text();
+            const QString serial = dialog.findChild<QLabel*>(QStringLiteral("serialLabel"))->text();
+            QCOMPARE(firmware.isEmpty(), attached < 0);
+            QCOMPARE(serial.isEmpty(), attached < 0);
             QVERIFY(!powerSupplyConnected && !power600Model);
             QVERIFY(!dialog.deviceSettingsShown());
             auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
