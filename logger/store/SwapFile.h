@@ -115,11 +115,12 @@ public:
     // again.
     void retire();
     bool retired() const { return m_retired; }
-    // Whether another program changed the log since it was judged (cut shorter, zeroed or
-    // rewritten in place). Once seen, its records are no longer read, so that what the
-    // window shows of it stays as it was; each refused read raises ChangedOnDisk.
-    // Opening the log again judges it afresh.
-    bool changedOnDisk();
+    // The log as the window shows it, stamped when it is shown (opened, a run completed,
+    // saved). Whether another program changed it since (cut shorter, zeroed or rewritten
+    // in place), raising ChangedOnDisk then: the window keeps showing it as it was
+    // instead of reading what it now holds. A log never stamped has not changed.
+    void markShown();
+    bool changedSinceShown();
 
     // --- threshold overview
     bool decimate(const QString& fileName, int channel, int position, double threshold,
@@ -220,9 +221,6 @@ private:
     qint64 judgedRecordCount();
     // Drops the kept extent: the logger itself changed the file.
     void forgetExtent();
-    // The kept extent no longer holds for the file now on disk: another program changed
-    // it. Marks the log as changed and raises ChangedOnDisk; true then.
-    bool changedSinceJudged(const FileStamp& now);
     // The statistics a run writes as its report block, computed from the records once
     // per judged file and kept with its extent.
     ChannelStatistics statisticsOfRecords();
@@ -292,7 +290,7 @@ private:
     };
     std::optional<KeptExtent> m_extent;
     QMutex m_extentMutex;
-    bool m_changedOnDisk = false;
+    FileStamp m_shownStamp;
     int m_uses = 0;
     bool m_retired = false;
     // Last member: it goes first, while the file is still there to write to.

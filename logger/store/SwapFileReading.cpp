@@ -41,10 +41,6 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                                  const LogExtent::Visit& visit)
 {
     records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
-    // A log another program changed since it was judged is not read again: what the
-    // window shows of it stays as it was, and the user is told.
-    if (changedSinceJudged(records.stamp()))
-        return false;
     std::optional<KeptExtent> extent;
     {
         QMutexLocker lock(&m_extentMutex);
@@ -111,7 +107,6 @@ void SwapFile::forgetExtent()
 {
     QMutexLocker lock(&m_extentMutex);
     m_extent.reset();
-    m_changedOnDisk = false;
 }
 
 ChannelStatistics SwapFile::statisticsOfRecords()

@@ -3,7 +3,6 @@
 #include "SwapFile.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 
 SwapFile::Use::Use(SwapFile* file)
     : m_file(file)
@@ -33,20 +32,16 @@ void SwapFile::retire()
     m_cancelRequested = true;
 }
 
-bool SwapFile::changedSinceJudged(const FileStamp& now)
+void SwapFile::markShown()
 {
-    {
-        QMutexLocker lock(&m_extentMutex);
-        if (!m_changedOnDisk && (!m_extent || m_extent->judgment.holdsFor(fileName(), now, m_header)))
-            return false;
-        m_changedOnDisk = true;
-    }
+    m_shownStamp = fileStampAt(fileName());
+}
+
+bool SwapFile::changedSinceShown()
+{
+    if (!m_shownStamp.known || m_shownStamp.sameAs(fileStampAt(fileName())))
+        return false;
     // Said at every read refused, so that a click that moves nothing says why.
     fail(SwapFileErrors::ChangedOnDisk);
     return true;
-}
-
-bool SwapFile::changedOnDisk()
-{
-    return changedSinceJudged(fileStampAt(fileName()));
 }

@@ -35,10 +35,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-const QString measuringText = QStringLiteral("Measuring...");
-} // namespace
-
 void MainWindow::on_deviceConnected()
 {
     // Both supply models answer with the supply's prefix: an attached supply records as
@@ -205,10 +201,10 @@ void MainWindow::on_packetReceived(quint8* _packet, int _length)
             // The acknowledgement ends "Measuring...". It arrives after the run was
             // finished, so a failure of that work (the swap file's last write, its
             // report block) stays on show instead of vanishing at once.
-            if (statusBar()->currentMessage() == measuringText)
+            if (statusBar()->currentMessage() == tr("Measuring..."))
                 statusBar()->clearMessage();
         } else {
-            showMessage(measuringText, 0);
+            showMessage([] { return tr("Measuring..."); }, 0);
         }
         break;
     }

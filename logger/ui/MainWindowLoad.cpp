@@ -139,6 +139,7 @@ void MainWindow::openLogInTab(const QString& path)
     if (loaded && analyzerLog)
         loaded = ui->navigationBar->setSwapFile(chart->swapFile);
     if (loaded) {
+        chart->swapFile->markShown();
         chart->statistics = chart->swapFile->readReport();
         chart->updateTitle();
         if (!analyzerLog) {

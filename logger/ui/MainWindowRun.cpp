@@ -326,6 +326,7 @@ void MainWindow::showCompletedRun(GLWidget* chart, bool supply)
     }
     if (file->retired())
         return;
+    file->markShown();
     file->readWindow(file->endTime() - m_viewingInterval * 0.5, m_viewingInterval, chart->channelMaps);
 
     QCustomPlot* plot = chart->plot;

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <optional>
+
 void MainWindow::on_closeTab(int index)
 {
     if (ui->tabWidget->count() == 0 || index < 0 || index >= ui->tabWidget->count())
@@ -25,7 +27,8 @@ void MainWindow::on_closeTab(int index)
     // tab going, the window's flush and axis timers, the status poll) and device reports
     // and changes run there and may take this tab out of the window. The question holds
     // the tab's log, so the tab is freed only after it; once gone, nothing is closed.
-    SwapFile::Use use(chart ? chart->swapFile : nullptr);
+    std::optional<SwapFile::Use> use;
+    use.emplace(chart ? chart->swapFile : nullptr);
     const QString text = ui->tabWidget->tabText(index);
     if (!chart || chart->keepFile) {
         if (warningBox(this, tr("Close"), QStringLiteral("%1 %2?").arg(tr("Close"), text),
@@ -42,6 +45,8 @@ void MainWindow::on_closeTab(int index)
     }
     if (!showsPage(page))
         return;
+    // The questions are over: the tab goes now.
+    use.reset();
     removeTab(ui->tabWidget->indexOf(page));
     if (ui->tabWidget->count() == 0)
         afterLastTabClosed();
@@ -98,8 +103,9 @@ void MainWindow::addEmptyCaptureTab()
 
 bool MainWindow::waitsForRun(const GLWidget* chart)
 {
+    // A tab a log loads into is in use, not waiting.
     return chart && !chart->openedLog && chart->isEmpty() && chart->keepFile && chart->swapFile
-        && chart->swapFile->fileName().isEmpty();
+        && !chart->swapFile->inUse() && chart->swapFile->fileName().isEmpty();
 }
 
 GLWidget* MainWindow::waitingCaptureTab() const

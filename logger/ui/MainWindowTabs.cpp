@@ -250,8 +250,11 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // A capture's swap file is nobody else's and moves.
     const SwapFile::SaveResult result = chart->keepFile ? file->saveCopyAs(fileName) : file->saveAs(fileName);
     QApplication::restoreOverrideCursor();
-    if (result.saved)
+    if (result.saved) {
+        // The log is shown now from where it was saved.
+        file->markShown();
         return true;
+    }
     if (result.reason.isEmpty())
         *message = saveFailure([] { return swapFileErrorText(4); });
     else

@@ -5,6 +5,7 @@
 #include "OptionsWhileOpen.h"
 #include "ProgressDialog.h"
 #include "ReportBar.h"
+#include "UnitFormat.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -33,7 +34,8 @@ private:
     static QString recordLog(Harness& h, const QString& name, int seconds)
     {
         Settings().setValue(QStringLiteral("Options/time-length-index"), 3); // runs end by Stop
-        h.connectAnalyzer();
+        if (!instrumentAttached)
+            h.connectAnalyzer();
         h.start(3);
         h.pump(seconds * 1000);
         h.window->on_stopButton();
@@ -252,6 +254,82 @@ private slots:
         QVERIFY(shown() == before);
         QCoreApplication::removeTranslator(&ukrainian);
         QFile::remove(path);
+    }
+
+    // The analyzer unplugged and plugged in again finds the empty tab that waits for its
+    // run: no second one joins it. Unplugged while a log is shown, the log's tools stay:
+    // it needs no instrument to be looked at.
+    void instrumentComingAndGoing()
+    {
+        Harness h;
+        h.connectAnalyzer();
+        QCOMPARE(h.window->tabWidget()->count(), 1);
+        for (int replug = 0; replug < 2; ++replug) {
+            sim::unplug(h.analyzer);
+            h.hid->checkTimerTick();
+            h.pump(50);
+            QVERIFY(!instrumentAttached);
+            h.connectAnalyzer();
+            QVERIFY(instrumentAttached);
+            QCOMPARE(h.window->tabWidget()->count(), 1);
+        }
+
+        const QString path = recordLog(h, QStringLiteral("review"), 2);
+        QVERIFY(!path.isEmpty());
+        h.window->loadLog(path);
+        QVERIFY(h.window->currentChart()->openedLog);
+        sim::unplug(h.analyzer);
+        h.hid->checkTimerTick();
+        h.pump(50);
+        QVERIFY(!instrumentAttached);
+        const auto action = [&](const QString& text) {
+            for (QAction* a : h.window->findChildren<QAction*>())
+                if (a->text() == text)
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        for (const char* text : {"Show ", "Show Report", "Show Markers", "Calculator"}) {
+            QAction* a = action(QLatin1String(text));
+            QVERIFY2(a && a->isEnabled(), text);
+        }
+        QFile::remove(path);
+    }
+
+    // The units shown take the language's micro prefix (the logs keep theirs), and the
+    // Status dock names the channels of the tab shown from its first frame on.
+    void unitsAndCaptionsInEitherLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("microamperes");
+        QTest::addColumn<QString>("microseconds");
+        QTest::newRow("English") << "en" << QString::fromUtf8("μA") << QString::fromUtf8("μs");
+        QTest::newRow("Ukrainian") << "uk" << QString::fromUtf8("мкА") << QString::fromUtf8("мкс");
+    }
+    void unitsAndCaptionsInEitherLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, microamperes);
+        QFETCH(QString, microseconds);
+        QTranslator ukrainian;
+        if (language == QLatin1String("uk")) {
+            QVERIFY(ukrainian.load(QStringLiteral("QtLanguage_uk"), QStringLiteral(TALVO_BIN_DIR)));
+            QCoreApplication::installTranslator(&ukrainian);
+        }
+        QCOMPARE(currentUnit(1), microamperes);
+        QCOMPARE(secondsText(0.00005, true, 2), QStringLiteral("50") + microseconds);
+        Harness h;
+        h.connectAnalyzer();
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        h.window->currentPlot()->replot();
+        for (const char* name : {"labelChannel0", "labelChannel1", "labelChannel2"}) {
+            auto* caption = h.window->findChild<QLabel*>(QLatin1String(name));
+            QVERIFY(caption);
+            QVERIFY2(!caption->text().contains(QStringLiteral(":,")), qPrintable(caption->text()));
+        }
+        const QString current = h.window->findChild<QLabel*>(QStringLiteral("labelChannel0"))->text();
+        QVERIFY2(current.startsWith(QStringLiteral("#0: ")) && current.size() > 8, qPrintable(current));
+        QCoreApplication::removeTranslator(&ukrainian);
     }
 };
 

@@ -213,7 +213,7 @@ void NavigationBar::on_settings()
     // flush, axis and status timers) and device reports and changes, which may take the
     // tab out of the window or show another. Only the strip's own file is rebuilt, and
     // only while the log on disk is still the one shown.
-    if (dialog.exec() != QDialog::Accepted || file != m_swapFile || file->retired() || file->changedOnDisk())
+    if (dialog.exec() != QDialog::Accepted || file != m_swapFile || file->retired() || file->changedSinceShown())
         return;
     disableControls();
     const NavigationSettings::Selection s = dialog.selection();

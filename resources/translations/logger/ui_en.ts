@@ -318,6 +318,10 @@ Do you want to replace it?</translation>
         <source>The log was changed on disk by another program; the tab keeps showing it as it was</source>
         <translation>The log was changed on disk by another program; the tab keeps showing it as it was</translation>
     </message>
+    <message>
+        <source>Measuring...</source>
+        <translation>Measuring...</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
