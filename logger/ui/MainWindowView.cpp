@@ -349,11 +349,15 @@ void MainWindow::on_actionSettings()
         connect(m_powerPanel, &PowerPanel::paketDataReceived, &dialog, &OptionsDialog::on_paketDataReceived);
         PowerGetPacket request;
         sendSupplyReport(request);
+        // Modal; its loop runs the window's timers (a cancelled open's tab going among
+        // them), the device poll, reports, arrivals and removals, which may add and remove
+        // tabs. Nothing here holds a tab across it: what follows takes the tab then shown.
         dialog.exec();
         Settings().sync();
     } else {
         const bool reportShown = !ui->reportBar->isHidden();
         setReportBarShown(true);
+        // As above: timers, device reports and changes run; no tab is held across it.
         dialog.exec();
         Settings().sync();
         setReportBarShown(reportShown);
