@@ -39,6 +39,10 @@ int showBox(const char* icon, QWidget* parent, const QString& title, const QStri
     box.setIconPixmap(QPixmap(QLatin1String(icon)).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     if (responder())
         return responder()(box);
+    // Modal: input reaches only the box, but its event loop runs every timer (the logger's
+    // window and axis timers, its status poll, a cancelled open's tab going, the device
+    // poll with its reports, arrivals and removals). A caller that holds a tab across it
+    // marks the tab's log as in use, so that the tab is freed only after the box.
     return box.exec();
 }
 } // namespace

@@ -8,11 +8,11 @@
 
 int timeFormatMode = 1;
 
-// Unit texts are translated like every text the user sees; the micro sign is the same in
-// every language.
+// Unit texts are translated like every text the user sees, the micro prefix included
+// (Ukrainian writes it "мк"). Only what is shown: the logs keep their own units.
 QString microsecondsUnit()
 {
-    return QChar(microSign) + secondsUnit();
+    return QCoreApplication::translate("UnitFormat", "μs");
 }
 
 QString millisecondsUnit()
@@ -53,6 +53,8 @@ QString currentUnit(int scale)
     const QChar prefix = currentPrefix(scale);
     if (prefix == QLatin1Char('m'))
         return QCoreApplication::translate("UnitFormat", "mA");
+    if (prefix == QChar(microSign))
+        return QCoreApplication::translate("UnitFormat", "μA");
     return prefix + QCoreApplication::translate("UnitFormat", "A");
 }
 

@@ -132,6 +132,10 @@ bool MainWindow::convertToWorkbook(SwapFile& reader, const QString& fileName, co
     });
     dialog->show();
     dialog->setWindowModality(Qt::WindowModal);
+    // Here and at every step of the save (setProgress) run the dialog's Cancel, which
+    // only asks the save to stop, repaints and the busy indicator's timer; the window's
+    // own buttons are out of reach under the modal dialog, so nothing frees the workbook
+    // or the log being converted meanwhile.
     QCoreApplication::processEvents();
 
     // The workbook is written under a temporary name and moved over the output only
@@ -200,5 +204,6 @@ void MainWindow::setProgress(double fraction)
         return;
     savingDialog->setValue(int(fraction * 100));
     savingDialog->repaint();
+    // The dialog's Cancel, repaints and the busy indicator's timer (see above).
     QCoreApplication::processEvents();
 }

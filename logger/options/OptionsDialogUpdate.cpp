@@ -65,11 +65,14 @@ void OptionsDialog::fillSWInfo()
 
 void OptionsDialog::fillFWInfo()
 {
+    // With nothing attached the dialog describes the kind of a log: there is no
+    // instrument whose firmware and serial number it could show, least of all one that
+    // has left.
     if (describesSupply()) {
         ui->modelLabel->setText(describesSecondModel() ? QStringLiteral("Hollowcrest Vuviv 600")
                                                        : QStringLiteral("Hollowcrest Duriz 500"));
-        ui->firmwareVersion->setText(m_data.versionText());
-        ui->serialLabel->setText(HidDevice::instance()->serial());
+        ui->firmwareVersion->setText(m_attached ? m_data.versionText() : QString());
+        ui->serialLabel->setText(m_attached ? HidDevice::instance()->serial() : QString());
         return;
     }
     const DeviceInfo& info = DeviceInfo::instance();
@@ -78,8 +81,8 @@ void OptionsDialog::fillFWInfo()
     // nothing attached is the TALVO's.
     ui->modelLabel->setText(!m_attached || serial.startsWith(QLatin1String("5001")) ? QStringLiteral("talvo")
                                                                                      : QStringLiteral("other"));
-    ui->firmwareVersion->setText(info.versionText());
-    ui->serialLabel->setText(serial);
+    ui->firmwareVersion->setText(m_attached ? info.versionText() : QString());
+    ui->serialLabel->setText(m_attached ? serial : QString());
 }
 
 void OptionsDialog::onAutoCheckFirm(int state)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcustomplot.h>
@@ -93,6 +94,34 @@ public:
     bool remove();
     void cancel();
 
+    // --- who uses the file while events come in
+    // Work that uses this file, and so the tab that owns it, while it lets events in (a
+    // load, an overview build, a window read, a save, a dialog of its own) holds a Use
+    // for that time. The window removes a tab through one path, which frees the tab only
+    // once the last Use has ended (released()).
+    class Use
+    {
+    public:
+        explicit Use(SwapFile* file);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        QPointer<SwapFile> m_file;
+    };
+    bool inUse() const { return m_uses > 0; }
+    // The tab that owns the file is going: a reading under way stops, and none begins
+    // again.
+    void retire();
+    bool retired() const { return m_retired; }
+    // The log as the window shows it, stamped when it is shown (opened, a run completed,
+    // saved). Whether another program changed it since (cut shorter, zeroed or rewritten
+    // in place), raising ChangedOnDisk then: the window keeps showing it as it was
+    // instead of reading what it now holds. A log never stamped has not changed.
+    void markShown();
+    bool changedSinceShown();
+
     // --- threshold overview
     bool decimate(const QString& fileName, int channel, int position, double threshold,
                   ProgressDialog* dialog);
@@ -147,6 +176,9 @@ public:
 
 signals:
     void swapFileError(int _code);
+    // The last Use ended. Emitted from the event loop, so that the work that held it has
+    // returned before anyone frees the file.
+    void released();
 
 private:
     void readThresholds();
@@ -167,7 +199,7 @@ private:
     // is reported for it, nor is a read that failed for an earlier one.
     void startReading()
     {
-        m_cancelRequested = false;
+        m_cancelRequested = m_retired;
         m_wasCancelled = false;
         m_readFailed = false;
         m_readErrorCode = SwapFileErrors::None;
@@ -269,6 +301,9 @@ private:
     QMutex m_extentMutex;
     // A copy of the kept extent, taken under its guard: its check reads the file.
     std::optional<KeptExtent> keptExtent();
+    FileStamp m_shownStamp;
+    int m_uses = 0;
+    bool m_retired = false;
     // Last member: it goes first, while the file is still there to write to.
     std::unique_ptr<SwapFileWriter> m_writer;
 };

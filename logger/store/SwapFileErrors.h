@@ -14,5 +14,6 @@ enum Code {
     WrongReadLength = 8,
     MappingError = 9,    // the range lies outside the file, or the file is too short for it
     WrongChannels = 11,  // channel count, mask and channel list disagree
+    ChangedOnDisk = 12,  // another program changed the log since it was read
 };
 } // namespace SwapFileErrors

@@ -125,6 +125,9 @@ public:
     // --- tool bar, appearance
     void setRunControlsEnabled(bool on);
     void setToolBarEnabled(bool on, bool keepOpenAndSettings);
+    // With nothing attached, the review items of the tool bar follow whether the tab
+    // shown holds a log.
+    void followReviewItems();
     void retranslate(const QString& code);
     void centreKeyAxis(double centre, double width);
     // Without the swap-file read the working-cycle record keeps its last figures.
@@ -309,13 +312,21 @@ private:
     bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message);
     // The index of a chart tab whose log is the file fileName, or -1.
     int tabShowingFile(const QString& fileName) const;
+    // Takes the tab at index out of the window and frees its page (retirePage).
     void removeTab(int index);
+    void retirePage(QWidget* page);
+    // Whether the page is still one of the window's tabs.
+    bool showsPage(const QWidget* page) const;
     bool mayCloseTabs(int first, int last);
     // Tabs from first to last that hold a recording nobody saved.
     QList<QPointer<GLWidget>> unsavedCharts(int first, int last) const;
     void keepUnsavedRecording(GLWidget* chart, QStringList& kept);
     // A fresh capture tab with the session's own channels and no file, ready for a run.
     void addEmptyCaptureTab();
+    // The empty capture tab that waits for the instrument's next run (no record, no
+    // file), or null.
+    GLWidget* waitingCaptureTab() const;
+    static bool waitsForRun(const GLWidget* chart);
     void afterLastTabClosed();
 
     // chart interaction

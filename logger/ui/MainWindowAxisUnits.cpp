@@ -9,6 +9,7 @@
 #include "ChannelInfo.h"
 #include "ChartAxis.h"
 #include "GLWidget.h"
+#include "StatusPanel.h"
 #include "TemperatureScale.h"
 #include "UnitFormat.h"
 
@@ -114,5 +115,13 @@ void MainWindow::on_axisUnitChanged(QCPAxis* axis, int _upper, QList<double>& mT
         name = titleWithoutUnit(axis->label());
         name.remove(QRegularExpression(QStringLiteral("^#\\d+: ")));
     }
-    setValueAxisTitle(axis, analyzerAxisTitle(channel, name, _upper));
+    const QString title = analyzerAxisTitle(channel, name, _upper);
+    setValueAxisTitle(axis, title);
+    // The Status dock names the channels of the tab shown as its axes do, from the first
+    // title on.
+    if (chart && chart == currentChart()) {
+        QString captions[3];
+        captions[channel] = title;
+        m_statusPanel->setChannelTexts(captions[0], captions[1], captions[2], QString(), QString(), QString());
+    }
 }

@@ -35,10 +35,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-const QString measuringText = QStringLiteral("Measuring...");
-} // namespace
-
 void MainWindow::on_deviceConnected()
 {
     // Both supply models answer with the supply's prefix: an attached supply records as
@@ -47,14 +43,17 @@ void MainWindow::on_deviceConnected()
     attachInstrument(supply ? LogFormat::PowerSupply : LogFormat::Analyzer);
     m_supplyOutputOn.reset();
     m_ownPanelChoice.reset();
-    // The instrument's kind against the kind the window shows, the shown tab's: where they
-    // differ, the tabs of the shown kind close.
-    if (const GLWidget* shown = currentChart(); shown && isSupplyKind(shown->logKind()) != supply)
-        closeTabsOfOtherKind(supply);
+    // The tabs of the other kind (analyzer or supply) close, whichever tab is shown: what
+    // stays depends only on the tabs open and the instrument that arrives.
+    closeTabsOfOtherKind(supply);
     if (supply)
         setupPowerSupply();
     else
         setupAnalyzer();
+    // The supply records from a tab of its own, as the analyzer does once it has described
+    // its channels: a window left without tabs gets an empty one to start from.
+    if (supply && ui->tabWidget->count() == 0)
+        addEmptyCaptureTab();
     // A tab that shows a supply log goes on showing its settings.
     followCurrentTab();
     // The supply records from a tab of its own whatever logs of the other model are open.
@@ -154,8 +153,9 @@ void MainWindow::on_deviceDisconnected()
     m_controlPanel->setControlsEnabled(false);
     m_controlPanel->setMeasureControlsEnabled(false);
     setToolBarEnabled(false, true);
-    // What was recorded up to the removal can still be saved.
+    // What was recorded up to the removal can still be saved, and a log still reviewed.
     m_actionSave->setEnabled(ui->tabWidget->count() > 0);
+    followReviewItems();
     // No Start offers to record from the supply that went, on its own panel or a log's.
     m_powerPanelRecords = false;
     m_supplyOutputOn.reset();
@@ -201,10 +201,10 @@ void MainWindow::on_packetReceived(quint8* _packet, int _length)
             // The acknowledgement ends "Measuring...". It arrives after the run was
             // finished, so a failure of that work (the swap file's last write, its
             // report block) stays on show instead of vanishing at once.
-            if (statusBar()->currentMessage() == measuringText)
+            if (statusBar()->currentMessage() == tr("Measuring..."))
                 statusBar()->clearMessage();
         } else {
-            showMessage(measuringText, 0);
+            showMessage([] { return tr("Measuring..."); }, 0);
         }
         break;
     }
@@ -234,7 +234,8 @@ void MainWindow::dispatchChannelInfo(const quint8* packet)
     ChannelInfo(packet, 64).store();
     if (ChannelInfo::channelCount() != DeviceInfo::instance().channelCount())
         return;
-    if (m_newTab) {
+    // One empty tab waits for a run: an analyzer plugged in again finds it still there.
+    if (m_newTab && !waitingCaptureTab()) {
         addCaptureTab();
         if (GLWidget* chart = currentChart())
             chart->addChannels({});

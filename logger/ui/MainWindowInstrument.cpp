@@ -27,6 +27,7 @@ bool MainWindow::analyzerAttached() const
 
 void MainWindow::followCurrentTab()
 {
+    followReviewItems();
     const GLWidget* chart = currentChart();
     const quint8 tabKind = chart ? chart->logKind() : sessionLogKind();
     quint8 panelKind = tabKind;

@@ -105,6 +105,9 @@ void MainWindow::openLogInTab(const QString& path)
     GLWidget* chart = currentChart();
     if (!chart)
         return;
+    // The load, the questions after it and its dialogs let events in: the tab may leave
+    // the window meanwhile, but it is freed only once this open has returned.
+    SwapFile::Use use(chart->swapFile);
     chart->setCursor(Qt::WaitCursor);
     ui->navigationBar->disableControls();
     m_lastSwapFileError = SwapFileErrors::None;
@@ -115,15 +118,13 @@ void MainWindow::openLogInTab(const QString& path)
     const bool analyzerLog = header.deviceKind == LogFormat::Analyzer;
     chart->addChannels(analyzerLog ? QList<int>() : recordedChannels(header), header.deviceKind, table);
     // The load's dialog lets events in (see SwapFile::loadRecords); the tab is marked as
-    // loading, so that closing it or the window stops the load instead of deleting what it
-    // reads into.
+    // loading, so that closing the window stops the load, and closing the tab stops it
+    // and frees the tab once the load has returned.
     m_loadingChart = chart;
     loaded = analyzerLog ? chart->swapFile->load(path, m_viewingInterval, chart->channelMaps, this)
                          : chart->swapFile->loadPowerLog(path, m_viewingInterval, chart->channelMaps, this);
     m_loadingChart = nullptr;
-    if (ui->tabWidget->indexOf(chart) < 0) {
-        // The tab was closed while it loaded: it goes now that nothing reads into it.
-        delete chart;
+    if (!showsPage(chart)) {
         if (navigationEnabled)
             ui->navigationBar->enableControls();
         return;
@@ -138,6 +139,7 @@ void MainWindow::openLogInTab(const QString& path)
     if (loaded && analyzerLog)
         loaded = ui->navigationBar->setSwapFile(chart->swapFile);
     if (loaded) {
+        chart->swapFile->markShown();
         chart->statistics = chart->swapFile->readReport();
         chart->updateTitle();
         if (!analyzerLog) {

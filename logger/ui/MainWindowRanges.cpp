@@ -113,6 +113,10 @@ bool MainWindow::readChartWindow(GLWidget* chart, double centre, double width)
         chart->clearData();
         return true;
     }
+    // Changed by another program since it was shown: the chart, its title, the strip and
+    // the report bar go on showing the log as it was, and the status line says why.
+    if (file->changedSinceShown())
+        return false;
     // The window is read aside and shown once it is whole: a log that can no longer be
     // read to its end keeps showing what it showed.
     ChannelMaps window;

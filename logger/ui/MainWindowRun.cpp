@@ -91,6 +91,8 @@ QString MainWindow::swapFileErrorText(int code)
     case 8: return tr("Wrong read length");
     case 9: return tr("File mapping error");
     case 11: return tr("Wrong channels number");
+    case SwapFileErrors::ChangedOnDisk:
+        return tr("The log was changed on disk by another program; the tab keeps showing it as it was");
     default: return tr("Internal file error");
     }
 }
@@ -109,7 +111,8 @@ void MainWindow::on_swapFileError(int code)
                   5000);
         return;
     }
-    showError([code] { return swapFileErrorText(code); }, 5000);
+    // A log changed under the tab stays so: the words stay until something else is said.
+    showError([code] { return swapFileErrorText(code); }, code == SwapFileErrors::ChangedOnDisk ? 0 : 5000);
 }
 
 QString MainWindow::valueText(const QString& v0, const QString& v1, const QString& v2, const QString& time) const
@@ -278,6 +281,8 @@ void MainWindow::finishRun(GLWidget* chart)
         m_powerPanel->runFinished();
     if (!chart || !chart->plot)
         return;
+    // The overview's dialog lets events in; the tab is freed only once the run is over.
+    const SwapFile::Use use(chart->swapFile);
     if (!supply)
         releaseLiveMaps(chart);
     if (!supply)
@@ -296,6 +301,8 @@ void MainWindow::finishRun(GLWidget* chart)
 
     showCompletedRun(chart, supply);
     restoreRunControls(supply);
+    if (!showsPage(chart))
+        return;
     if (supply)
         m_popUp->show();
     fillCalculator();
@@ -306,17 +313,23 @@ void MainWindow::showCompletedRun(GLWidget* chart, bool supply)
 {
     SwapFile* file = chart->swapFile;
     {
+        // While the dialog shows, the tab may leave the window; it is freed only once its
+        // caller, which holds it, has returned.
         ProgressDialog dialog(0, 100, chart);
         dialog.setWindowModality(Qt::WindowModal);
         dialog.show();
-        // The dialog's first frame. Device arrival and removal wait for it to go
-        // (WorkGuard); what else comes in cannot reach the window under the dialog.
+        // The dialog's first frame and the overview's pieces: timers (a cancelled open's
+        // tab going among them) and device reports run here; device arrival and removal
+        // wait for the dialog to go (WorkGuard); input cannot reach the window under it.
         QCoreApplication::processEvents();
         chart->updateTitle();
         if (!supply)
             file->decimateAll(&dialog);
         dialog.hide();
     }
+    if (file->retired())
+        return;
+    file->markShown();
     file->readWindow(file->endTime() - m_viewingInterval * 0.5, m_viewingInterval, chart->channelMaps);
 
     QCustomPlot* plot = chart->plot;

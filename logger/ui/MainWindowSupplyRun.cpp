@@ -168,6 +168,8 @@ void MainWindow::onPowerLogRequested(const QString& command)
     }
     // The panel that started goes on with the run's tab as the supply's own panel.
     m_powerPanelTab = nullptr;
+    // The empty tab shown, which waits for a run, gives its place to the run's own.
+    const QPointer<GLWidget> waiting = waitsForRun(currentChart()) ? currentChart() : nullptr;
     addCaptureTab();
     GLWidget* chart = currentChart();
     if (!chart) {
@@ -177,6 +179,8 @@ void MainWindow::onPowerLogRequested(const QString& command)
     chart->addChannels(m_powerPanel->logChannels, sessionLogKind(), channelTable);
     setPowerAxesFahrenheit(m_powerPanel->logChannels, m_powerPanel->isFahrenheit());
     on_startPowerMeasurement(command);
+    if (m_runChart == chart && waiting && waiting != chart)
+        removeTab(ui->tabWidget->indexOf(waiting));
     if (m_runChart != chart) {
         // Nothing was started: the tab made for the run goes again.
         const int index = ui->tabWidget->indexOf(chart);

@@ -8,19 +8,27 @@
 #include "LoggerState.h"
 #include "MessageBoxes.h"
 #include "PopUp.h"
+#include "SwapFile.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
+
+#include <optional>
 
 void MainWindow::on_closeTab(int index)
 {
     if (ui->tabWidget->count() == 0 || index < 0 || index >= ui->tabWidget->count())
         return;
     terminateMeasuring();
-    // The questions run their own event loops, in which the tab may move or go away.
     QPointer<QWidget> page = ui->tabWidget->widget(index);
     auto* chart = qobject_cast<GLWidget*>(page);
+    // The questions are modal and run their own event loops: timers (a cancelled open's
+    // tab going, the window's flush and axis timers, the status poll) and device reports
+    // and changes run there and may take this tab out of the window. The question holds
+    // the tab's log, so the tab is freed only after it; once gone, nothing is closed.
+    std::optional<SwapFile::Use> use;
+    use.emplace(chart ? chart->swapFile : nullptr);
     const QString text = ui->tabWidget->tabText(index);
     if (!chart || chart->keepFile) {
         if (warningBox(this, tr("Close"), QStringLiteral("%1 %2?").arg(tr("Close"), text),
@@ -30,13 +38,15 @@ void MainWindow::on_closeTab(int index)
     } else {
         const int answer = warningBox(this, tr("Close"), tr("%1 is not saved. Want to save it before closing?").arg(text),
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || !page)
+        if (answer == QMessageBox::Cancel || !showsPage(page))
             return;
         if (answer == QMessageBox::Yes && !saveTab(ui->tabWidget->indexOf(page)))
             return;
     }
-    if (!page)
+    if (!showsPage(page))
         return;
+    // The questions are over: the tab goes now.
+    use.reset();
     removeTab(ui->tabWidget->indexOf(page));
     if (ui->tabWidget->count() == 0)
         afterLastTabClosed();
@@ -47,15 +57,39 @@ void MainWindow::on_closeTab(int index)
 void MainWindow::removeTab(int index)
 {
     QWidget* page = ui->tabWidget->widget(index);
+    if (!page)
+        return;
     if (page == m_runChart)
         m_runChart = nullptr;
     ui->tabWidget->removeTab(index);
-    // A log still loading into the tab stops; the load deletes the tab once it returns.
-    if (page && page == m_loadingChart) {
-        m_loadingChart->swapFile->cancel();
+    retirePage(page);
+}
+
+// The one way a tab's page ends. A chart whose log is used by work that lets events in (a
+// load, an overview build, a save, a dialog about it) leaves the window at once, its
+// reading stops, and it is freed once that work has returned.
+void MainWindow::retirePage(QWidget* page)
+{
+    auto* chart = qobject_cast<GLWidget*>(page);
+    SwapFile* file = chart ? chart->swapFile : nullptr;
+    if (!file || !file->inUse()) {
+        delete page;
         return;
     }
-    delete page;
+    file->retire();
+    QPointer<GLWidget> retired(chart);
+    connect(
+        file, &SwapFile::released, this,
+        [retired] {
+            if (retired && !retired->swapFile->inUse())
+                delete retired.data();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::showsPage(const QWidget* page) const
+{
+    return page && ui->tabWidget->indexOf(const_cast<QWidget*>(page)) >= 0;
 }
 
 void MainWindow::addEmptyCaptureTab()
@@ -65,6 +99,22 @@ void MainWindow::addEmptyCaptureTab()
         chart->addChannels({});
     m_newTab = true;
     resetValueLabel();
+}
+
+bool MainWindow::waitsForRun(const GLWidget* chart)
+{
+    // A tab a log loads into is in use, not waiting.
+    return chart && !chart->openedLog && chart->isEmpty() && chart->keepFile && chart->swapFile
+        && !chart->swapFile->inUse() && chart->swapFile->fileName().isEmpty();
+}
+
+GLWidget* MainWindow::waitingCaptureTab() const
+{
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        if (auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(i)); waitsForRun(chart))
+            return chart;
+    }
+    return nullptr;
 }
 
 void MainWindow::afterLastTabClosed()

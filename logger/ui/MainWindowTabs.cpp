@@ -201,6 +201,9 @@ StatusText saveFailure(StatusText reason)
 bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message)
 {
     SwapFile* file = chart->swapFile;
+    // Completing a run's log below shows a dialog that lets events in; the tab is freed
+    // only once the save has returned.
+    const SwapFile::Use use(file);
     // A tab that never recorded has no file to save; the file system has no reason to give.
     if (file->fileName().isEmpty()) {
         *message = saveFailure([] { return tr("the tab holds no recording"); });
@@ -235,8 +238,11 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // A capture's swap file is nobody else's and moves.
     const SwapFile::SaveResult result = chart->keepFile ? file->saveCopyAs(fileName) : file->saveAs(fileName);
     QApplication::restoreOverrideCursor();
-    if (result.saved)
+    if (result.saved) {
+        // The log is shown now from where it was saved.
+        file->markShown();
         return true;
+    }
     if (result.reason.isEmpty())
         *message = saveFailure([] { return swapFileErrorText(4); });
     else
@@ -262,9 +268,13 @@ bool MainWindow::saveTab(int index)
     QPointer<GLWidget> chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(index));
     if (!chart)
         return false;
+    // The file dialog is modal and runs its own event loop: timers (a cancelled open's
+    // tab going among them) and device reports and changes run there, and the tab may
+    // move or leave the window. The save holds the tab's log, so it is freed only after
+    // it; a tab gone meanwhile is not saved.
+    SwapFile::Use use(chart->swapFile);
     const QString fileName = askLogFileName(index);
-    // The dialog runs its own event loop: meanwhile the tab may have moved or gone.
-    if (fileName.isEmpty() || !chart)
+    if (fileName.isEmpty() || !showsPage(chart))
         return false;
     index = ui->tabWidget->indexOf(chart);
     const QFileInfo info(fileName);

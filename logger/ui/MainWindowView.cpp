@@ -181,6 +181,20 @@ void MainWindow::setToolBarEnabled(bool on, bool keepOpenAndSettings)
     }
 }
 
+void MainWindow::followReviewItems()
+{
+    // An attached instrument's state sets the tool bar (setToolBarEnabled); with none, a
+    // tab that holds a log needs no instrument to be looked at: Show, the viewing
+    // interval, the report, the markers and the calculator serve it.
+    if (instrumentAttached || measuringActive || m_loadingChart)
+        return;
+    const GLWidget* chart = currentChart();
+    const bool review = chart && chart->swapFile && !chart->swapFile->fileName().isEmpty();
+    for (QAction* action : {m_actionShowAll, m_actionShowAllCombo, m_actionReport, m_actionMarkers, m_actionCalculator})
+        action->setEnabled(review);
+    m_showAllCombo->setEnabled(review);
+}
+
 void MainWindow::setRunControlsEnabled(bool on)
 {
     m_statusPanel->setPanelEnabled(on);
@@ -335,11 +349,15 @@ void MainWindow::on_actionSettings()
         connect(m_powerPanel, &PowerPanel::paketDataReceived, &dialog, &OptionsDialog::on_paketDataReceived);
         PowerGetPacket request;
         sendSupplyReport(request);
+        // Modal; its loop runs the window's timers (a cancelled open's tab going among
+        // them), the device poll, reports, arrivals and removals, which may add and remove
+        // tabs. Nothing here holds a tab across it: what follows takes the tab then shown.
         dialog.exec();
         Settings().sync();
     } else {
         const bool reportShown = !ui->reportBar->isHidden();
         setReportBarShown(true);
+        // As above: timers, device reports and changes run; no tab is held across it.
         dialog.exec();
         Settings().sync();
         setReportBarShown(reportShown);

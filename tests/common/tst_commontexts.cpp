@@ -101,11 +101,11 @@ private slots:
         timeFormatMode = 1;
         QCOMPARE(secondsText(0.5, true, 2), QString::fromUtf8("500.0мс"));
         QCOMPARE(formatTime(2.0, true, 2), QString::fromUtf8("2.00с"));
-        QCOMPARE(secondsText(0.00005, true, 2), QString::fromUtf8("50μс"));
+        QCOMPARE(secondsText(0.00005, true, 2), QString::fromUtf8("50мкс"));
         QCOMPARE(sampleRateText(1), QString::fromUtf8("(10.000 кГц)"));
-        // Units keep the micro sign and the blank of a unit without prefix.
+        // Units take the language's micro prefix and keep the blank of a unit without prefix.
         QCOMPARE(QStringList({currentUnit(1), currentUnit(1000), currentUnit(1000000), voltageUnit(1), voltageUnit(1000)}),
-                 QString::fromUtf8("μА|мА| А|мВ| В").split(QLatin1Char('|')));
+                 QString::fromUtf8("мкА|мА| А|мВ| В").split(QLatin1Char('|')));
         QList<QString> labels;
         QMap<int, QString> anchors;
         timeTickLabels(0.001, {0.0, 0.001}, labels, anchors, QStringLiteral("<"), 0.0);

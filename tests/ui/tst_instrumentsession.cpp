@@ -321,7 +321,7 @@ private slots:
             auto* panel = qobject_cast<Power600Panel*>(dockWidget(h));
             QVERIFY(panel);
             QCOMPARE(panel->selectedChannels(), (QList<int>{0, 3}));
-            h.window->tabWidget()->setCurrentIndex(0);
+            h.window->tabWidget()->setCurrentIndex(tabRecordingFromInstrument(h, supply));
         }
         if (supply)
             QVERIFY(qobject_cast<PowerPanel*>(dockWidget(h)) && !qobject_cast<Power600Panel*>(dockWidget(h)));
@@ -330,9 +330,9 @@ private slots:
         checkRecorded(recordASecond(h, supply), supply);
     }
 
-    // An instrument arriving with logs of all three kinds open and nothing attached: where
-    // the tab shown is of its own kind nothing closes, else the tabs of the shown kind
-    // close and those of its own stay. Either way it records from a tab of its own.
+    // An instrument arriving with logs of all three kinds open and nothing attached: the
+    // tabs of the other kind close and those of its own stay, whichever tab is shown. It
+    // records from a tab of its own.
     void arrivalClosesOnlyTheOtherKind_data()
     {
         QTest::addColumn<int>("arriving");
@@ -362,9 +362,8 @@ private slots:
         h.plugIn(sim::Kind(arriving));
         const bool supply = arriving != int(sim::Kind::Analyzer);
         QCOMPARE(powerSupplyConnected, supply);
-        const bool shownKindStays = isSupplyKind(quint8(shown)) == supply;
         for (int kind : {0, 1, 2})
-            QCOMPARE(bool(tabs[kind]), shownKindStays || isSupplyKind(quint8(kind)) == supply);
+            QCOMPARE(bool(tabs[kind]), isSupplyKind(quint8(kind)) == supply);
         QVERIFY(h.boxes.isEmpty());
         QVERIFY(tabRecordingFromInstrument(h, supply) >= 0);
     }
@@ -375,7 +374,8 @@ private slots:
     {
         Harness h;
         h.connectSupply();
-        QCOMPARE(h.window->tabWidget()->count(), 0);
+        // The supply's own empty tab waits for its run.
+        QCOMPARE(h.window->tabWidget()->count(), 1);
         h.window->loadLog(writeLog(LogFormat::PowerSupply600));
         QPointer<GLWidget> logTab = h.window->currentChart();
         QVERIFY(logTab && logTab->openedLog);
@@ -504,10 +504,24 @@ private slots:
             h.build();
         else
             h.plugIn(sim::Kind(attached));
+        // An instrument that came and went leaves no firmware or serial number behind.
+        if (attached < 0) {
+            const int departed = sim::plug(shown == 0 ? sim::Kind::Supply : sim::Kind::Analyzer);
+            h.hid->checkTimerTick();
+            h.pump(50);
+            sim::unplug(departed);
+            h.hid->checkTimerTick();
+            h.pump(50);
+            QVERIFY(!instrumentAttached);
+        }
         h.window->loadLog(writeLog(quint8(shown)));
         QVERIFY(h.boxes.isEmpty());
         whileOptionsOpen(h, [&](OptionsDialog& dialog) {
             QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("modelLabel"))->text(), model);
+            const QString firmware = dialog.findChild<QLabel*>(QStringLiteral("firmwareVersion"))->text();
+            const QString serial = dialog.findChild<QLabel*>(QStringLiteral("serialLabel"))->text();
+            QCOMPARE(firmware.isEmpty(), attached < 0);
+            QCOMPARE(serial.isEmpty(), attached < 0);
             QVERIFY(!powerSupplyConnected && !power600Model);
             QVERIFY(!dialog.deviceSettingsShown());
             auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"));

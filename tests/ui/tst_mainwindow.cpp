@@ -1022,7 +1022,9 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(powerSupplyConnected, 30000);
         QCOMPARE(h.boxes.filter("Not all measurements are saved").size(), 1);
-        QCOMPARE(h.window->tabWidget()->count(), 0);
+        // The analyzer's tab went; the supply's own empty one waits for its run.
+        QCOMPARE(h.window->tabWidget()->count(), 1);
+        QVERIFY(h.chart(0)->isEmpty() && h.chart(0)->swapFile->fileName().isEmpty());
         const LogContents log = readLog(saved);
         compareWithReceived(h, log);
         QCOMPARE(log.report.size(), 120);
@@ -1062,7 +1064,9 @@ private slots:
         QCOMPARE(h.boxes.filter("Not all measurements are saved").size(), 1);
         QVERIFY(QFileInfo::exists(tempPath("before-supply.talvo")));
         QVERIFY(!QFileInfo::exists(recording));
-        QCOMPARE(h.window->tabWidget()->count(), 0);
+        // The analyzer's tab went; the supply's own empty one waits for its run.
+        QCOMPARE(h.window->tabWidget()->count(), 1);
+        QVERIFY(h.chart(0)->isEmpty() && h.chart(0)->swapFile->fileName().isEmpty());
         QVERIFY(!h.window->statusTimer()->isActive());
 
         // Back to the analyzer: its channels open a fresh tab again.

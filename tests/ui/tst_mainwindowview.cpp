@@ -362,7 +362,7 @@ private slots:
     }
 
     // A message on the status line follows a language change at once, with its values,
-    // its colour and its end; "Measuring..." reads the same in every language.
+    // its colour and its end.
     void statusLineFollowsALanguageChange_data()
     {
         QTest::addColumn<int>("event");
@@ -382,7 +382,7 @@ private slots:
             << int(StatusEvent::SaveRefused) << QStringLiteral("Couldn't save file: the tab holds no recording.")
             << QString::fromUtf8("Не вдалося зберегти файл: у вкладці немає запису.") << QStringLiteral("red") << true;
         QTest::newRow("measuring") << int(StatusEvent::Measuring) << QStringLiteral("Measuring...")
-                                   << QStringLiteral("Measuring...") << QStringLiteral("black") << false;
+                                   << QString::fromUtf8("Вимірювання...") << QStringLiteral("black") << false;
     }
     void statusLineFollowsALanguageChange()
     {

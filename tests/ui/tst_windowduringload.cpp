@@ -189,7 +189,7 @@ private slots:
     // What reaches the window during a load all the same is safe: closing the loading tab
     // stops the load and takes the tab away, another tab closes, a second open is refused,
     // a tab switch leaves the log to show its tab once loaded, and closing the window
-    // stops the load and closes it once the load has returned.
+    // stops the load and closes it once the load has returned; Save asks for nothing.
     void actionsDuringLoadAreSafe_data()
     {
         QTest::addColumn<int>("what");
@@ -198,6 +198,7 @@ private slots:
         QTest::newRow("open again") << 2;
         QTest::newRow("switch tabs") << 3;
         QTest::newRow("close the window") << 4;
+        QTest::newRow("save") << 5;
     }
     void actionsDuringLoadAreSafe()
     {
@@ -225,8 +226,13 @@ private slots:
             case 3:
                 h.window->tabWidget()->setCurrentIndex(0);
                 break;
-            default:
+            case 4:
                 h.window->close();
+                break;
+            default:
+                for (QAction* action : h.window->findChildren<QAction*>())
+                    if (action->text() == QStringLiteral("Save"))
+                        action->trigger();
                 break;
             }
         });

@@ -202,12 +202,18 @@ void NavigationBar::on_settings()
     // A tab that has recorded nothing yet has no file to build an overview from.
     if (!hasRecord())
         return;
-    QPointer<SwapFile> file = m_swapFile;
+    SwapFile* file = m_swapFile;
+    // The dialog and the build below let events in while they use the file; its tab may
+    // leave the window meanwhile, and is freed only once this has returned.
+    const SwapFile::Use use(file);
     const NavigationSettings::Selection current{overviewThreshold(*file), file->overviewPosition,
                                                 file->overviewChannel};
     NavigationSettings dialog(file->header(), file->thresholds, current, this);
-    // The dialog runs its own event loop, in which the tab and its file may go away.
-    if (dialog.exec() != QDialog::Accepted || !file)
+    // Modal; its event loop runs timers (a cancelled open's tab going, the window's
+    // flush, axis and status timers) and device reports and changes, which may take the
+    // tab out of the window or show another. Only the strip's own file is rebuilt, and
+    // only while the log on disk is still the one shown.
+    if (dialog.exec() != QDialog::Accepted || file != m_swapFile || file->retired() || file->changedSinceShown())
         return;
     disableControls();
     const NavigationSettings::Selection s = dialog.selection();
@@ -220,16 +226,19 @@ void NavigationBar::on_settings()
         connect(&progress, &ProgressDialog::canceled, file, &SwapFile::cancel);
         progress.setWindowModality(Qt::WindowModal);
         progress.show();
-        // The dialog's first frame; the tab and its file may still go meanwhile, which
-        // `file` follows.
+        // The dialog's first frame. Here and between the build's pieces run its Close,
+        // timers (a cancelled open's tab going among them) and device reports; device
+        // arrival and removal wait for the dialog (WorkGuard). A tab that leaves the
+        // window meanwhile stops the build (its file is retired) and is freed after it.
         QCoreApplication::processEvents();
         // A cancelled or failed build leaves a partial overview, which is shown; errors
         // reach the main window through the file's own signal.
-        if (file)
+        if (!file->retired())
             file->decimate(file->fileName(), s.channel, s.position, s.threshold, &progress);
         progress.hide();
     }
-    if (file)
+    // The strip shows the overview of the tab now shown, whichever that is.
+    if (file == m_swapFile)
         setSwapFile(file);
     enableControls();
 }

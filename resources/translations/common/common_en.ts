@@ -56,5 +56,13 @@
         <source>V</source>
         <translation>V</translation>
     </message>
+    <message>
+        <source>μs</source>
+        <translation>μs</translation>
+    </message>
+    <message>
+        <source>μA</source>
+        <translation>μA</translation>
+    </message>
 </context>
 </TS>

@@ -56,5 +56,13 @@
         <source>V</source>
         <translation>В</translation>
     </message>
+    <message>
+        <source>μs</source>
+        <translation>мкс</translation>
+    </message>
+    <message>
+        <source>μA</source>
+        <translation>мкА</translation>
+    </message>
 </context>
 </TS>

@@ -314,6 +314,14 @@ Do you want to replace it?</translation>
         <source>Operation not permitted</source>
         <translation>Operation not permitted</translation>
     </message>
+    <message>
+        <source>The log was changed on disk by another program; the tab keeps showing it as it was</source>
+        <translation>The log was changed on disk by another program; the tab keeps showing it as it was</translation>
+    </message>
+    <message>
+        <source>Measuring...</source>
+        <translation>Measuring...</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

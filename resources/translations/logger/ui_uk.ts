@@ -314,6 +314,14 @@ Do you want to replace it?</source>
         <source>Operation not permitted</source>
         <translation>операцію не дозволено</translation>
     </message>
+    <message>
+        <source>The log was changed on disk by another program; the tab keeps showing it as it was</source>
+        <translation>Журнал змінила на диску інша програма; вкладка і далі показує його таким, яким він був</translation>
+    </message>
+    <message>
+        <source>Measuring...</source>
+        <translation>Вимірювання...</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
