@@ -253,6 +253,26 @@
         <source>Logs converted: %1 of %2.</source>
         <translation>Logs converted: %1 of %2.</translation>
     </message>
+    <message>
+        <source>Parts of this log could not be read: it holds %1 samples.</source>
+        <translation>Parts of this log could not be read: it holds %1 samples.</translation>
+    </message>
+    <message>
+        <source>Stretches of this log are lost: it holds %1 samples.</source>
+        <translation>Stretches of this log are lost: it holds %1 samples.</translation>
+    </message>
+    <message>
+        <source>These logs could not be read whole or have stretches lost; the samples around them were converted:</source>
+        <translation>These logs could not be read whole or have stretches lost; the samples around them were converted:</translation>
+    </message>
+    <message>
+        <source>%1 (samples: %2, could not be read to the end)</source>
+        <translation>%1 (samples: %2, could not be read to the end)</translation>
+    </message>
+    <message>
+        <source>%1 (samples: %2, stretches lost: %3)</source>
+        <translation>%1 (samples: %2, stretches lost: %3)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

@@ -322,6 +322,34 @@ Do you want to replace it?</translation>
         <source>Measuring...</source>
         <translation>Measuring...</translation>
     </message>
+    <message>
+        <source>A stretch of the log could not be read (%1): no samples between %2 s and %3 s.</source>
+        <translation>A stretch of the log could not be read (%1): no samples between %2 s and %3 s.</translation>
+    </message>
+    <message>
+        <source>A stretch of the log is lost: no samples between %1 s and %2 s.</source>
+        <translation>A stretch of the log is lost: no samples between %1 s and %2 s.</translation>
+    </message>
+    <message>
+        <source>Further stretches of the log are lost: %1.</source>
+        <translation>Further stretches of the log are lost: %1.</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>No such file or directory</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
