@@ -228,9 +228,9 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("text");
-        const QString ioError = qt_error_string(EIO);
+        const QString otherError = qt_error_string(EDQUOT);
         QTest::newRow("en: full disk") << "en" << ENOSPC << "Couldn't save file: No space left on device.";
-        QTest::newRow("en: other") << "en" << EIO << "Couldn't save file: " + ioError + ".";
+        QTest::newRow("en: other") << "en" << EDQUOT << "Couldn't save file: " + otherError + ".";
         QTest::newRow("uk: full disk") << "uk" << ENOSPC
                                        << QString::fromUtf8("Не вдалося зберегти файл: на пристрої не залишилося місця.");
         QTest::newRow("uk: no permission") << "uk" << EACCES << QString::fromUtf8("Не вдалося зберегти файл: доступ заборонено.");
@@ -239,7 +239,9 @@ private slots:
         QTest::newRow("uk: read-only") << "uk" << EROFS
                                        << QString::fromUtf8("Не вдалося зберегти файл: файлова система лише для читання.");
         QTest::newRow("uk: too large") << "uk" << EFBIG << QString::fromUtf8("Не вдалося зберегти файл: файл завеликий.");
-        QTest::newRow("uk: other") << "uk" << EIO << QString::fromUtf8("Не вдалося зберегти файл: ") + ioError + ".";
+        QTest::newRow("uk: bad sector") << "uk" << EIO
+                                        << QString::fromUtf8("Не вдалося зберегти файл: помилка введення-виведення.");
+        QTest::newRow("uk: other") << "uk" << EDQUOT << QString::fromUtf8("Не вдалося зберегти файл: ") + otherError + ".";
     }
     void failedSaveSaysWhy()
     {
