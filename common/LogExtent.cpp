@@ -425,6 +425,20 @@ public:
     {
         m_runStart = -1;
         for (qint64 r = 0; r < records; ++r) {
+            // A sound log's records, with no hole open, need only rise up to the last key:
+            // one comparison each, as cheap as the read that brought them.
+            if (m_lastKey && !m_holeOpen && m_taken > 0 && unreadable.empty()) {
+                const qint64 run = risingRun(bytes + r * m_log.recordSize, records - r);
+                if (run > 0) {
+                    if (m_runStart < 0)
+                        m_runStart = first + r;
+                    m_previous = readDoubleLE(bytes + (r + run - 1) * m_log.recordSize);
+                    m_taken += run;
+                    m_end = first + r + run;
+                    r += run - 1;
+                    continue;
+                }
+            }
             const qint64 index = first + r;
             const char* record = bytes + r * m_log.recordSize;
             const bool unread = touchesUnreadable(index, unreadable);
@@ -474,6 +488,22 @@ public:
     bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
 
 private:
+    // How many of the `count` records from `records` on each rise above the one before
+    // (the first above the last sample) and lie no later than the last key.
+    qint64 risingRun(const char* records, qint64 count) const
+    {
+        double previous = m_previous;
+        const double last = *m_lastKey;
+        qint64 n = 0;
+        for (; n < count; ++n, records += m_log.recordSize) {
+            const double key = readDoubleLE(records);
+            if (!(key > previous && key <= last))
+                break;
+            previous = key;
+        }
+        return n;
+    }
+
     bool follows(qint64 index, const char* record, const char* pieceEnd) const
     {
         const double key = readDoubleLE(record);
@@ -607,7 +637,7 @@ private:
     {
         if (m_runStart >= 0 && m_visit && end > m_runStart) {
             const qint64 sampleIndex = m_taken - (end - m_runStart);
-            m_visit(bytes + (m_runStart - first) * m_log.recordSize, sampleIndex, end - m_runStart);
+            m_visit(bytes + (m_runStart - first) * m_log.recordSize, sampleIndex, end - m_runStart, m_lastKey != nullptr);
         }
         m_runStart = -1;
     }

@@ -132,7 +132,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // passes over every record anyway (the overview) does its work here, so that a cut-off
 // log is read once. A record given here may still be dropped in the end (a lone record
 // at time 0 that is part of zero fill): Records::count has the last word.
-using Visit = std::function<void(const char* records, qint64 first, qint64 count)>;
+// `vouched`: the log ends in a sound report block, which holds the run's figures.
+using Visit = std::function<void(const char* records, qint64 first, qint64 count, bool vouched)>;
 
 // The records of a log of `fileSize` bytes whose header (one the reader accepted) is
 // `header`: its channel count gives the records' size, its sample period their spacing

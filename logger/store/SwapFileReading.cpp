@@ -296,15 +296,19 @@ bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& ma
     // The figures a cut-off log has no report block for come from the same reads.
     RecordFigures figures(m_channelList, isSupplyLog());
     qint64 visited = 0;
-    const LogExtent::Visit visit = [&](const char* record, qint64 first, qint64 count) {
+    bool vouched = false;
+    const LogExtent::Visit visit = [&](const char* record, qint64 first, qint64 count, bool byBlock) {
         if (!supplyForm)
             feed.add(record, first, count);
-        figures.add(record, count, recordBytes);
+        // A sound log's block holds its figures already.
+        if (!byBlock)
+            figures.add(record, count, recordBytes);
+        vouched = byBlock;
         visited += count;
     };
     if (!applyRecordLayout(records, dialog, visit))
         return false;
-    if (visited > 0 && visited == records.recordCount())
+    if (visited > 0 && visited == records.recordCount() && !vouched)
         keepStatistics(figures.result());
     if (!readLastKey(records, &m_endTime))
         return false;
