@@ -279,6 +279,39 @@ private slots:
                           && reader.recordsHeld() == whole.records,
                       plan, "opened by the logger", QByteArray::number(reader.recordsHeld()));
                 detachInstrument();
+                // With a page of zeros in the middle of its records, the logger's reader
+                // shows the samples on both sides and nothing of the hole.
+                const qint64 middle = (LogFormat::headerBlockSize + recordsEnd) / 2 / 4096 * 4096;
+                if (middle > LogFormat::headerBlockSize && middle + 4096 < recordsEnd) {
+                    QByteArray holed = whole.bytes;
+                    std::memset(holed.data() + middle, 0, 4096);
+                    QFile file(whole.path);
+                    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(holed) == holed.size());
+                    file.close();
+                    const LogExtent::Records found = judge(holed, whole.header);
+                    QVector<double> keys;
+                    for (qint64 place : samplePlaces(found))
+                        keys.append(readDoubleLE(holed.constData() + LogFormat::headerBlockSize + place * whole.recordSize));
+                    SwapFile holedReader;
+                    ChannelMaps holedMaps;
+                    for (int i = 0; i < 3; ++i)
+                        holedMaps.append(ChannelMap::create());
+                    const bool holedLoaded = plan.kind == LogFormat::Analyzer
+                                                 ? holedReader.load(whole.path, 1000000, holedMaps)
+                                                 : holedReader.loadPowerLog(whole.path, 1000000, holedMaps);
+                    detachInstrument();
+                    QVector<double> shown;
+                    for (const ChannelMap& map : holedMaps) {
+                        if (map->isEmpty())
+                            continue;
+                        for (auto it = map->constBegin(); it != map->constEnd(); ++it)
+                            shown.append(it->key);
+                        break;
+                    }
+                    check(holedLoaded && holedReader.holes().size() == 1 && shown == keys, plan,
+                          "a page of zeros opened by the logger",
+                          QByteArray::number(shown.size()) + " points shown of " + QByteArray::number(keys.size()));
+                }
             }
             // Holes of zeros among the records: a sector, one, two and eight pages, at
             // sector places from the first record to the last, the end block whole, cut
