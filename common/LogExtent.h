@@ -26,7 +26,9 @@
 // figures, or a count that the run's records after it bear out by reaching its latest
 // key. Zero
 // fill, a block and stray bytes never become samples; the one answer left open is a
-// first record of zeros (a sample at time 0 of value 0, or zeros).
+// first record of zeros (a sample at time 0 of value 0, or zeros). A stretch among the
+// records that holds no sample (zeros where a crash lost pages, bytes that cannot be
+// read) is a hole, not the end: the samples after it are the log's too.
 
 #include "FileStamp.h"
 #include "LogEndBytes.h"
