@@ -751,6 +751,7 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
     }
     samples.finish();
     scan.readFailed = samples.endsUnread();
+    scan.holesKnown = true;
 }
 
 // Whether the bytes from `offset` to the end of the file are all zero.
@@ -867,7 +868,7 @@ qint64 bytesRead()
 }
 
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& reader,
-                    const Progress& progress, const Visit& visit)
+                    const Progress& progress, const Visit& visit, Reading reading)
 {
     const ByteReader read = [&reader](qint64 offset, qint64 length, char* out) {
         totalRead += length;
@@ -899,6 +900,11 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
             && reportAgrees(log, block, count, lastKey)) {
             // The block vouches for the records up to the last; the scan finds what holes
             // a crash or a bad sector left among them.
+            if (reading == Reading::EndOnly) {
+                records.count = count;
+                records.cutOff = false;
+                return records;
+            }
             scanSamples(log, count, &lastKey, progress, visit, records);
             records.cutOff = records.count != count;
             return records;

@@ -77,6 +77,9 @@ struct Records
     bool readFailed = false; // a read failed during the scan and no sample follows: the samples end there
     bool cancelled = false;  // the scan was stopped before its end: count is no answer
     std::vector<Hole> holes; // stretches among them that hold no samples, in file order
+    // Every record was read, so `holes` names them all. A sound log judged from its end
+    // alone has not been looked through for them yet.
+    bool holesKnown = false;
 
     // The samples: the records less those of the holes.
     qint64 samples() const { return count - (holes.empty() ? 0 : holes.back().recordsBefore + holes.back().count); }
@@ -125,26 +128,32 @@ inline Judgment judgment(const QString& name, const FileStamp& stamp, const Swap
                     records, endBytesOf(stamp.size, header, records.count, read)};
 }
 
-// Told by the scan of a cut-off log before each piece it reads: the bytes read so far
+// Told by the scan of a log's records before each piece it reads: the bytes read so far
 // and the bytes it reads at most. Answering false stops the scan (Records::cancelled).
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-// Told by the scan of a cut-off log of each run of records it has taken as samples, in
-// file order: their bytes, the index of the first and how many there are. A reader that
-// passes over every record anyway (the overview) does its work here, so that a cut-off
-// log is read once. A record given here may still be dropped in the end (a lone record
+// Told by the scan of a log's records of each run of records it has taken as samples, in
+// file order: their bytes, the index of the first sample and how many there are. A
+// reader that passes over every record anyway (the overview) does its work here, so that
+// the log is read once. A record given here may still be dropped in the end (a lone record
 // at time 0 that is part of zero fill): Records::count has the last word.
 // `vouched`: the log ends in a sound report block, which holds the run's figures.
 using Visit = std::function<void(const char* records, qint64 first, qint64 count, bool vouched)>;
 
+// How far a sound log is read: from its end alone (its last records and its report
+// block), or through every record as well, for the holes among them.
+enum class Reading { EndOnly, EveryRecord };
+
 // The records of a log of `fileSize` bytes whose header (one the reader accepted) is
 // `header`: its channel count gives the records' size, its sample period their spacing
 // and its device kind what the report block holds. A sound log costs the read of its
-// last record and its report block; a cut-off one is read from its first record on, in
-// large pieces, under `progress` and `visit` when they are given. A report block that cannot be read
+// last record and its report block, and with EveryRecord a pass over its records; a
+// cut-off one is always read from its first record on. The passes go in large pieces,
+// under `progress` and `visit` when they are given. A report block that cannot be read
 // counts as missing.
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& read,
-                    const Progress& progress = {}, const Visit& visit = {});
+                    const Progress& progress = {}, const Visit& visit = {},
+                    Reading reading = Reading::EveryRecord);
 
 // The bytes findRecords has read through its readers in this process so far: what
 // judging logs has cost, for diagnostics and tests.

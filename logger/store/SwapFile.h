@@ -212,7 +212,7 @@ private:
     void closeFile();
     // Opens the file for reading with its records' size known; false after raising the
     // matching code (nothing raised when the file cannot be opened and openCode is 0).
-    bool openRecords(RecordFile& records, int openCode);
+    bool openRecords(RecordFile& records, int openCode, const LogExtent::Visit& visit = {});
     bool recordsReadable();
     // Gives `records` the size the header sets and finds where they end (LogExtent): before
     // a sound report block, else at the last whole record of a cut-off log. The file is

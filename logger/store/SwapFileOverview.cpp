@@ -1,5 +1,6 @@
 #include "SwapFile.h"
 
+#include "LogExtent.h"
 #include "ProgressDialog.h"
 #include "RecordFile.h"
 #include "RecordLayout.h"
@@ -72,7 +73,8 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     if (position < 0 || position >= m_header.channelCount)
         return fail(SwapFileErrors::WrongChannels);
 
-    ThresholdOverview steps(beginOverview(channel, position, threshold), threshold);
+    const double level = beginOverview(channel, position, threshold);
+    ThresholdOverview steps(level, threshold);
     // Whatever happens below, the overview shows the points found so far.
     struct Publish
     {
@@ -82,13 +84,28 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
     } publish{steps, *overview};
 
     steps.add(0, 0);
-    if (!applyRecordLayout(records, dialog))
+    // A log not yet looked through for holes is read from its first record on to find
+    // them, and the overview is built from those same reads, so that it is read once.
+    const qint64 recordBytes = RecordLayout::recordSize(m_header.channelCount);
+    OverviewFeed scanned(steps, recordBytes, 8 * (position + 1), recordsPerMapWindow(recordBytes));
+    const LogExtent::Visit visit = [&](const char* record, qint64 first, qint64 count, bool) {
+        scanned.add(record, first, count);
+    };
+    if (!applyRecordLayout(records, dialog, visit))
         return false;
     if (!readLastKey(records, &m_endTime))
         return false;
+    if (scanned.fed() > 0 && scanned.fed() == records.recordCount()) {
+        scanned.finish();
+        steps.add(m_endTime, 0);
+        readTimeRange();
+        return true;
+    }
+    // The scan gave a record it dropped in the end (a first record of zeros), or the log
+    // was looked through before: the overview comes from a pass of its own.
+    steps = ThresholdOverview(level, threshold);
+    steps.add(0, 0);
     steps.add(m_endTime, 0);
-
-    const qint64 recordBytes = records.recordSize();
     OverviewFeed feed(steps, recordBytes, 8 * (position + 1), recordsPerMapWindow(recordBytes));
     OverviewProgress progress(dialog, records.recordCount());
     bool cancelled = false;

@@ -32,7 +32,7 @@ bool SwapFile::recordsReadable()
     return true;
 }
 
-bool SwapFile::openRecords(RecordFile& records, int openCode)
+bool SwapFile::openRecords(RecordFile& records, int openCode, const LogExtent::Visit& visit)
 {
     closeFile();
     if (!records.open(fileName())) {
@@ -42,19 +42,24 @@ bool SwapFile::openRecords(RecordFile& records, int openCode)
     }
     if (!recordsReadable())
         return false;
-    return applyRecordLayout(records);
+    return applyRecordLayout(records, nullptr, visit);
 }
 
 bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                                  const LogExtent::Visit& visit)
 {
     records.setRecordSize(RecordLayout::recordSize(m_header.channelCount), false);
+    // A reader that passes over every record anyway (a visitor) has a sound log looked
+    // through for holes in that same pass; the others take it as its end says.
+    const LogExtent::Reading reading = visit ? LogExtent::Reading::EveryRecord : LogExtent::Reading::EndOnly;
     std::optional<KeptExtent> extent = keptExtent();
-    if (extent && !extent->judgment.holdsFor(fileName(), records.stamp(), m_header, readerOf(records)))
+    if (extent
+        && (!extent->judgment.holdsFor(fileName(), records.stamp(), m_header, readerOf(records))
+            || (reading == LogExtent::Reading::EveryRecord && !extent->judgment.records.holesKnown)))
         extent.reset();
     if (!extent) {
-        // A cut-off log is read from its first record on: the dialog follows the scan
-        // and lets its Close in between the pieces.
+        // A cut-off log, and a sound one looked through for holes, is read from its first
+        // record on: the dialog follows the scan and lets its Close in between the pieces.
         LogExtent::Progress progress;
         if (dialog) {
             progress = [this, dialog](qint64 done, qint64 total) {
@@ -78,7 +83,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
                 extent->readError = records.errorString();
                 return false;
             },
-            progress, visit);
+            progress, visit, reading);
         if (judged.cancelled) {
             m_wasCancelled = true;
             return false;
@@ -131,14 +136,27 @@ ChannelStatistics SwapFile::statisticsOfRecords()
 {
     ChannelStatistics statistics = freshStatistics();
     RecordFile records;
-    if (!openRecords(records, SwapFileErrors::CantOpen))
+    // The figures are taken from every record: a log not yet looked through for holes
+    // gives them in the pass that looks.
+    const qint64 recordBytes = RecordLayout::recordSize(m_header.channelCount);
+    RecordFigures scanned(m_channelList, isSupplyLog());
+    qint64 visited = 0;
+    const LogExtent::Visit visit = [&](const char* record, qint64, qint64 count, bool) {
+        scanned.add(record, count, recordBytes);
+        visited += count;
+    };
+    if (!openRecords(records, SwapFileErrors::CantOpen, visit))
         return statistics;
     {
         QMutexLocker lock(&m_extentMutex);
         if (m_extent && m_extent->statistics)
             return *m_extent->statistics;
     }
-    const qint64 recordBytes = records.recordSize();
+    if (visited > 0 && visited == records.recordCount()) {
+        statistics = scanned.result();
+        keepStatistics(statistics);
+        return statistics;
+    }
     RecordFigures figures(m_channelList, isSupplyLog());
     const bool read = records.forEachWindow(
         0, records.recordCount(), m_mapWindowBytes, [&](const char* record, qint64 count, qint64) {

@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <algorithm>
+
+#include <unistd.h>
 #include <random>
 
 // Logs written by the logger's own writing code (the header's write, the store's append
@@ -78,7 +80,9 @@ class TestWrittenLogs : public QObject
         return out;
     }
 
-    static bool record(const Plan& plan, const QString& path)
+    // `atEnd` follows the end block's write on the same file, as the window's end of a
+    // run does.
+    static bool record(const Plan& plan, const QString& path, const std::function<void(SwapFile&)>& atEnd = {})
     {
         SwapFile file;
         if (!file.create(path))
@@ -124,7 +128,11 @@ class TestWrittenLogs : public QObject
             if (r % 3 == 2 && !file.append(maps, true))
                 return false;
         }
-        return file.append(maps, true) && file.writeReport(analyzer ? statistics : freshStatistics());
+        if (!file.append(maps, true) || !file.writeReport(analyzer ? statistics : freshStatistics()))
+            return false;
+        if (atEnd)
+            atEnd(file);
+        return true;
     }
 
     static LogExtent::Records judge(const QByteArray& bytes, const SwapFileHeader& header, qint64 badFrom = -1,
@@ -241,7 +249,67 @@ class TestWrittenLogs : public QObject
             + (plan.lostAt >= 0 ? ", one lost" : "");
     }
 
+    static inline qint64 bytesThroughReads = 0;
+    static ssize_t countedRead(int fd, void* buffer, size_t size, off_t offset)
+    {
+        const ssize_t got = ::pread(fd, buffer, size, offset);
+        if (got > 0)
+            bytesThroughReads += got;
+        return got;
+    }
+
 private slots:
+    // The end of a run as the window ends it: the end time is read from the log's end
+    // alone (no pass the window would wait for without a word), and the overview's pass,
+    // under its dialog, is the one that looks the records through for holes: the log is
+    // read once. A page lost meanwhile is a hole, and the overview skips it.
+    void theEndOfARunReadsTheLogOnce()
+    {
+        Plan plan;
+        plan.channels = {0, 1, 2};
+        plan.word = 1;
+        plan.reports = 2000;
+        plan.rows = 10;
+        const QString path = QDir::temp().absoluteFilePath(QStringLiteral("run-end.talvo"));
+        qint64 endRead = -1;
+        qint64 overviewRead = -1;
+        int holes = -1;
+        double overviewEnd = -1;
+        double endTime = 0;
+        RecordFile::readCall() = &TestWrittenLogs::countedRead;
+        const bool recorded = record(plan, path, [&](SwapFile& file) {
+            // A page the disk lost under the run.
+            QFile other(path);
+            const qint64 size = QFileInfo(path).size();
+            if (!other.open(QIODevice::ReadWrite) || !other.seek(size / 2 / 4096 * 4096)
+                || other.write(QByteArray(4096, '\0')) != 4096)
+                return;
+            other.close();
+            bytesThroughReads = 0;
+            if (!file.readEndTime())
+                return;
+            endRead = bytesThroughReads;
+            bytesThroughReads = 0;
+            if (!file.decimateAll(nullptr))
+                return;
+            overviewRead = bytesThroughReads;
+            holes = int(file.holes().size());
+            overviewEnd = file.overview->isEmpty() ? -1 : (file.overview->constEnd() - 1)->key;
+            endTime = file.endTime();
+        });
+        RecordFile::readCall() = RecordFile::defaultReadCall();
+        const qint64 size = QFileInfo(path).size();
+        QFile::remove(path);
+        QVERIFY(recorded);
+        QVERIFY2(endRead >= 0 && endRead < 4096, QByteArray::number(endRead).constData());
+        QVERIFY2(overviewRead >= size - 4096 && overviewRead < size + size / 10,
+                 QByteArray::number(overviewRead).constData());
+        QCOMPARE(holes, 1);
+        QVERIFY(endTime > 0);
+        QCOMPARE(overviewEnd, endTime);
+    }
+
+
     void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches()
     {
         int failures = 0;
