@@ -7,12 +7,14 @@
 #include "TestLogs.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
+#include <numeric>
 
 using namespace TestLogs;
 
@@ -404,9 +406,69 @@ private slots:
         QCOMPARE(lines.at(19), QByteArray("5.9000, 59.2500"));
     }
 
-    // A hole of zeros among a log's records (pages a crash lost; the end block whole or
-    // cut) converts the samples on both sides of it and no row of zeros, whole and over
-    // a range that spans it, and the summary names the lost stretch.
+    // A log recorded through the logger's own writing code, read back whole.
+    static QByteArray writtenRun(const QString& name, const QString& channels, int reports, int rows, quint16 word)
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(TALVO_WRITE_RUN),
+                     {name, QStringLiteral("0"), channels, QString::number(word), QString::number(reports),
+                      QString::number(rows)});
+        if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0)
+            return QByteArray();
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The CSV rows of the records at `places` of `bytes`, as the converter writes them.
+    static QByteArray rowsOf(const QByteArray& bytes, int values, const QVector<int>& places)
+    {
+        QByteArray rows;
+        const int recordSize = (values + 1) * 8;
+        for (int place : places) {
+            const char* record = bytes.constData() + 512 + qint64(place) * recordSize;
+            QStringList fields;
+            for (int v = 0; v <= values; ++v)
+                fields << QString::number(readDoubleLE(record + 8 * v), 'f', 4);
+            rows += fields.join(QStringLiteral(", ")).toUtf8() + '\n';
+        }
+        return rows;
+    }
+
+    // Every log the logger writes converts whole, whatever channels it recorded: no
+    // notice, and a row for each record.
+    void writtenLogsConvertWhole_data()
+    {
+        QTest::addColumn<QString>("channels");
+        for (const char* channels : {"0", "1", "2", "0,1", "0,2", "1,2", "0,1,2"})
+            QTest::newRow(channels) << QString::fromLatin1(channels);
+    }
+    void writtenLogsConvertWhole()
+    {
+        QFETCH(QString, channels);
+        const QString name = path(QStringLiteral("written.talvo"));
+        const QByteArray bytes = writtenRun(name, channels, 200, 10, 100);
+        QVERIFY(!bytes.isEmpty());
+        const int values = int(channels.split(QLatin1Char(',')).size());
+        const int records = int((bytes.size() - 632) / ((values + 1) * 8));
+        QCOMPARE(records, 2000);
+        SwapFile reader;
+        const LogSummary summary = reader.open(name);
+        QVERIFY(summary.valid);
+        QVERIFY(!summary.cutOff);
+        QCOMPARE(summary.lostStretches, qint64(0));
+        QVERIFY(!summary.unreadable);
+        QCOMPARE(summary.recordCount, qint64(records));
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(reader.toCsv(name, csvOptions(true, false), &out));
+        QVector<int> all(records);
+        std::iota(all.begin(), all.end(), 0);
+        QCOMPARE(out.data(), rowsOf(bytes, values, all));
+    }
+
+    // A hole of zeros among the records of a log the logger wrote (pages a crash lost;
+    // the end block whole or cut) converts the samples on both sides of it and no row of
+    // zeros, whole and over a range that spans it, and the summary names the lost stretch.
     void holesConvertTheSamplesAroundThem_data()
     {
         QTest::addColumn<int>("from");
@@ -417,7 +479,7 @@ private slots:
         QTest::newRow("a page") << 4096 << 4096 << 0 << false;
         QTest::newRow("two pages, block cut") << 8192 << 8192 << 60 << false;
         QTest::newRow("the first page") << 512 << 3584 << 0 << false;
-        QTest::newRow("up to the block") << 12288 << 4224 << 0 << true;
+        QTest::newRow("up to the block") << 44544 << 3968 << 0 << true;
     }
     void holesConvertTheSamplesAroundThem()
     {
@@ -425,38 +487,37 @@ private slots:
         QFETCH(int, length);
         QFETCH(int, cut);
         QFETCH(bool, lostAtTheEnd);
-        // 1000 records of one channel, 10 each second: keys 0.0 to 99.9.
-        QByteArray bytes = logBytes(header(0x01, 1000), created, records(1000, 1000, 1));
-        QVERIFY(from + length <= 512 + 1000 * 16);
-        bytes.chop(cut);
-        std::memset(bytes.data() + from, 0, size_t(length));
+        // 2000 records of channels 1 and 2, 10 each second: keys 0.0 to 199.9.
         const QString name = path(QStringLiteral("hole.talvo"));
+        const QByteArray whole = writtenRun(name, QStringLiteral("1,2"), 200, 10, 1000);
+        QCOMPARE(whole.size(), 512 + 2000 * 24 + 120);
+        QVERIFY(from + length <= 512 + 2000 * 24);
+        QByteArray bytes = whole.left(whole.size() - cut);
+        std::memset(bytes.data() + from, 0, size_t(length));
         QVERIFY(writeFile(name, bytes));
-        QSet<int> lost;
-        for (int k = 0; k < 1000; ++k) {
-            const int begin = 512 + k * 16;
-            if (begin < from + length && from < begin + 16)
-                lost.insert(k);
+        QVector<int> kept;
+        QVector<int> keptInRange; // keys from 20 s to 30 s
+        for (int k = 0; k < 2000; ++k) {
+            // The record the zeros start in keeps its key, and reads as a sample whose
+            // last values are 0: the bytes of a record whose values were 0.
+            const int begin = 512 + k * 24;
+            if (begin < from + length && from < begin + 24 && !(begin + 8 <= from))
+                continue;
+            kept.append(k);
+            if (k >= 200 && k < 300)
+                keptInRange.append(k);
         }
         SwapFile reader;
         const LogSummary summary = reader.open(name);
         QVERIFY(summary.valid);
         QCOMPARE(summary.lostStretches, qint64(lostAtTheEnd ? 0 : 1));
-        QCOMPARE(summary.recordCount, qint64(1000 - lost.size()));
+        QCOMPARE(summary.recordCount, qint64(kept.size()));
         QCOMPARE(summary.cutOff, cut != 0 || lostAtTheEnd);
         for (const qint64 start : {qint64(0), qint64(20)}) {
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             QVERIFY(reader.toCsv(name, csvOptions(true, false, ',', start, start == 0 ? -1 : 10), &out));
-            QByteArray expected;
-            for (int k = int(start) * 10; k < (start == 0 ? 1000 : 300); ++k) {
-                if (!lost.contains(k))
-                    expected += QStringLiteral("%1, %2\n")
-                                    .arg(k * 0.1, 0, 'f', 4)
-                                    .arg(valueAt(k * 0.1, 0), 0, 'f', 4)
-                                    .toUtf8();
-            }
-            QCOMPARE(out.data(), expected);
+            QCOMPARE(out.data(), rowsOf(bytes, 2, start == 0 ? kept : keptInRange));
         }
     }
 

@@ -1,10 +1,10 @@
-#include "DeviceControl.h"
 #include "LogExtent.h"
 #include "LogRecord.h"
 #include "LoggerState.h"
 #include "RecordFile.h"
 #include "SampleClock.h"
 #include "SwapFile.h"
+#include "WrittenRun.h"
 
 #include <QtTest>
 
@@ -22,22 +22,11 @@
 // sector leaves it, every genuine record outside the damage stays a sample, and nothing
 // else becomes one: a hole of zeros or an unreadable stretch among the records costs
 // only the records it covers, whether the end block is whole or cut.
+using namespace WrittenRun;
+
 class TestWrittenLogs : public QObject
 {
     Q_OBJECT
-
-    struct Plan
-    {
-        quint8 kind = LogFormat::Analyzer;
-        QList<int> channels;
-        quint16 word = 10;
-        bool customRate = false;
-        int reports = 8;
-        int rows = 4;
-        quint32 firstCounter = 0;
-        int lostAt = -1; // the report that never arrived
-        bool zero = false;
-    };
 
     struct Written
     {
@@ -48,28 +37,13 @@ class TestWrittenLogs : public QObject
         QString path;
     };
 
-    static double valueOf(const Plan& plan, quint64 sample, int channel)
-    {
-        if (plan.zero)
-            return 0.0;
-        return 1.5 + double((sample * 7 + quint64(channel) * 13) % 1000) * 0.25;
-    }
-
-    // One run recorded as the window records it: reports dated by the sample clock, their
-    // points put into the tab's maps (an analyzer's by channel number, a supply's by
-    // position), the analyzer's statistics kept report by report, the maps appended to
-    // the swap file as the run goes, and the statistics written as its end block.
+    // One run recorded through the logger's writing code, and its bytes.
     Written write(const Plan& plan, const QString& name)
     {
         Written out;
         out.path = QDir::temp().absoluteFilePath(name);
-        if (plan.kind == LogFormat::Analyzer)
-            detachInstrument();
-        else
-            attachInstrument(plan.kind);
         if (!record(plan, out.path))
             return out;
-        detachInstrument();
         QFile written(out.path);
         if (!written.open(QIODevice::ReadOnly))
             return out;
@@ -78,61 +52,6 @@ class TestWrittenLogs : public QObject
         out.recordSize = (qint64(out.header.channelCount) + 1) * 8;
         out.records = (out.bytes.size() - LogFormat::headerAndReportSize) / out.recordSize;
         return out;
-    }
-
-    // `atEnd` follows the end block's write on the same file, as the window's end of a
-    // run does.
-    static bool record(const Plan& plan, const QString& path, const std::function<void(SwapFile&)>& atEnd = {})
-    {
-        SwapFile file;
-        if (!file.create(path))
-            return false;
-        quint32 mask = 0;
-        for (int channel : plan.channels)
-            mask |= quint32(1) << channel;
-        const bool analyzer = plan.kind == LogFormat::Analyzer;
-        if (analyzer) {
-            DeviceControl control;
-            control.setChannelMask(quint16(mask));
-            control.setSampleRate(plan.word);
-            file.writeHeader(control);
-        } else {
-            file.writeHeader(plan.kind, quint8(plan.channels.size()), mask, plan.customRate, plan.word, false);
-        }
-        ChannelMaps maps;
-        for (int i = 0; i < (analyzer ? 3 : int(plan.channels.size())); ++i)
-            maps.append(ChannelMap::create());
-        SampleClock clock;
-        clock.restart(plan.word);
-        ChannelStatistics statistics = freshStatistics();
-        for (int r = 0; r < plan.reports; ++r) {
-            if (r == plan.lostAt)
-                continue;
-            const quint32 counter = quint32((quint64(plan.firstCounter) + quint64(r) * quint64(plan.rows))
-                                            % SampleClock::counterRange);
-            const PacketTiming timing = clock.date(counter, plan.rows);
-            bool countSample = true;
-            for (int p = 0; p < plan.channels.size(); ++p) {
-                const int channel = plan.channels.at(p);
-                QVector<QCPGraphData> points;
-                for (int i = 0; i < plan.rows; ++i) {
-                    const double key = timing.firstKey + i * clock.period();
-                    const double value = valueOf(plan, timing.number + quint64(i), channel);
-                    points.append(QCPGraphData(key, value));
-                    if (analyzer)
-                        accumulateSample(statistics, channel, key, value, countSample);
-                }
-                insertOrReplace(*maps[analyzer ? channel : p], points);
-                countSample = false;
-            }
-            if (r % 3 == 2 && !file.append(maps, true))
-                return false;
-        }
-        if (!file.append(maps, true) || !file.writeReport(analyzer ? statistics : freshStatistics()))
-            return false;
-        if (atEnd)
-            atEnd(file);
-        return true;
     }
 
     static LogExtent::Records judge(const QByteArray& bytes, const SwapFileHeader& header, qint64 badFrom = -1,
