@@ -329,19 +329,37 @@ private slots:
                           plan, "unreadable " + QByteArray::number(length) + " at " + QByteArray::number(at), why);
                 }
             }
-            // Cut at every byte of the last two records and of the block, and those bytes
-            // zeroed to the end: every record before the damage stays.
+            // Cut at every byte of the last two records and of the block, those bytes zeroed
+            // to the end, zero filled to the page's end and a page beyond (a crash before the
+            // file system wrote them), or a stale page of zeros holding a small number: every
+            // record before the damage stays, and nothing after it becomes a sample.
             if (n % 4 == 0) {
+                constexpr qint64 page = 4096;
                 const qint64 from = LogFormat::headerBlockSize + std::max<qint64>(0, whole.records - 2) * whole.recordSize;
                 for (qint64 at = from; at < whole.bytes.size(); ++at) {
-                    for (bool zeroed : {false, true}) {
-                        QByteArray damaged = whole.bytes.left(at);
-                        if (zeroed)
-                            damaged += QByteArray(whole.bytes.size() - at, '\0');
+                    const qint64 pageEnd = (at / page + 1) * page;
+                    QVector<QPair<QByteArray, QByteArray>> copies{
+                        {"cut at ", whole.bytes.left(at)},
+                        {"zeroed from ", whole.bytes.left(at) + QByteArray(whole.bytes.size() - at, '\0')},
+                        {"zeros to the page's end from ", whole.bytes.left(at) + QByteArray(pageEnd - at, '\0')},
+                        {"zeros a page beyond from ", whole.bytes.left(at) + QByteArray(pageEnd + page - at, '\0')}};
+                    if (at % 8 == 0) {
+                        for (qint64 number : {qint64(1), qint64(255)}) {
+                            for (qint64 word : {at, at + 8, at + 64}) {
+                                QByteArray stale = whole.bytes.left(at) + QByteArray(pageEnd - at, '\0');
+                                if (word + 8 <= stale.size()) {
+                                    qToLittleEndian(number, stale.data() + word);
+                                    copies.append({"a stale page holding a number from ", stale});
+                                }
+                            }
+                        }
+                    }
+                    for (const auto& [damage, damaged] : copies) {
                         const LogExtent::Records found = judge(damaged, whole.header);
                         QByteArray why;
-                        check(holdsWhatWasLeft(whole, damaged, found, at, whole.bytes.size(), at, false, &why), plan,
-                              (zeroed ? "zeroed from " : "cut at ") + QByteArray::number(at), why);
+                        check(holdsWhatWasLeft(whole, damaged, found, at, std::max<qint64>(whole.bytes.size(), damaged.size()), at,
+                                               false, &why),
+                              plan, damage + QByteArray::number(at), why);
                     }
                 }
             }
