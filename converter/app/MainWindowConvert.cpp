@@ -130,8 +130,9 @@ bool MainWindow::convertToWorkbook(SwapFile& reader, const QString& fileName, co
         book.workbook()->CancelSave();
         setStatus(StatusMessage::canceled());
     });
-    dialog->show();
+    // Modal before it shows: a window shown first keeps taking input.
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
     // Here and at every step of the save (setProgress) run the dialog's Cancel, which
     // only asks the save to stop, repaints and the busy indicator's timer; the window's
     // own buttons are out of reach under the modal dialog, so nothing frees the workbook

@@ -100,8 +100,12 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
         closeProgressDialog();
         m_canceled = true;
     });
-    dialog->show();
+    // Modal before it shows: a window shown first keeps taking input. Here and at every
+    // thousandth record (runRecords) run the dialog's Cancel, which only marks the
+    // conversion cancelled, repaints and the window's busy indicator's timer; the window's
+    // buttons and fields are out of reach, so nothing frees this reader or its log.
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
     QCoreApplication::processEvents();
 
     if (m_file.isOpen())
@@ -146,6 +150,7 @@ bool SwapFile::runRecords(const RecordRange& range, const RowHandler& handleRow)
         if (i % 1000 == 0) {
             if (m_progressDialog)
                 m_progressDialog->setValue(int(i * 100 / range.count));
+            // The dialog's Cancel, repaints and timers (see beginConversion).
             QCoreApplication::processEvents();
         }
         if (outcome == RowOutcome::Failed)
@@ -172,5 +177,7 @@ void SwapFile::endConversion()
     if (m_progressDialog)
         m_progressDialog->setValue(100);
     closeProgressDialog();
+    // The dialog goes from the screen; what else runs here runs in the window's own loop
+    // just after, the conversion done.
     QCoreApplication::processEvents();
 }

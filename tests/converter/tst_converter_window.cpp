@@ -457,6 +457,45 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
+    // The conversion's progress dialog, and the workbook's saving dialog after it, hold
+    // the window while they let events in: the window's own buttons and fields are out of
+    // reach, so nothing there frees or changes the log or the workbook meanwhile.
+    void conversionDialogsHoldTheWindow_data()
+    {
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("csv") << false;
+        QTest::newRow("xlsx") << true;
+    }
+    void conversionDialogsHoldTheWindow()
+    {
+        QFETCH(bool, workbook);
+        writeLog(path("held.talvo"), 0x03, 5000, 10, created);
+        MainWindow w;
+        w.show();
+        if (workbook)
+            child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
+        else
+            useCsv(w, false);
+        child<QLineEdit>(w, "lineEditName")->setText(path("held.talvo"));
+        QMap<QString, bool> holdsTheWindow; // each dialog seen, by its text
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(t);
+                if (dialog && dialog->isVisible())
+                    holdsTheWindow[dialog->labelText()] = QApplication::activeModalWidget() == dialog;
+            }
+        });
+        watcher.start(0);
+        child<QPushButton>(w, "pushButtonStart")->click();
+        watcher.stop();
+        QVERIFY(holdsTheWindow.contains(QStringLiteral("Converting...")));
+        if (workbook)
+            QVERIFY(holdsTheWindow.contains(QStringLiteral("Saving...")));
+        for (auto it = holdsTheWindow.cbegin(); it != holdsTheWindow.cend(); ++it)
+            QVERIFY2(it.value(), qPrintable(it.key()));
+    }
+
     // A failed or cancelled conversion leaves an earlier output as it was; a failure is
     // red with its reason, a cancel blue, as for a workbook. Every failure of either
     // output keeps its reason for a batch to name; a cancel has none.
