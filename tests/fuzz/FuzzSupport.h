@@ -4,21 +4,12 @@
 // (the fuzzer then keeps the input that broke it), a Qt application for the readers that
 // show progress dialogs, and a private scratch file.
 
+#include "FuzzCheck.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "property broken at %s:%d: %s\n", __FILE__, __LINE__,       \
-                         #condition);                                                          \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (0)
 
 namespace Fuzz {
 // Creates the offscreen GUI application once, with messages of the code under test
