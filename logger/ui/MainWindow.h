@@ -317,7 +317,13 @@ private:
     void retirePage(QWidget* page);
     // Whether the page is still one of the window's tabs.
     bool showsPage(const QWidget* page) const;
-    bool mayCloseTabs(int first, int last);
+    // The tab menu's groups: the tabs to the left or the right of a tab, or every tab.
+    enum class TabGroup { Left, Right, All };
+    // The tabs of the group around `page` as they stand now (none for Left and Right when
+    // `page` is not one of the window's tabs).
+    QList<QPointer<QWidget>> tabGroup(const QWidget* page, TabGroup group) const;
+    bool mayCloseTabs(const QList<QPointer<QWidget>>& tabs);
+    void closeTabGroup(QWidget* page, TabGroup group);
     // Tabs from first to last that hold a recording nobody saved.
     QList<QPointer<GLWidget>> unsavedCharts(int first, int last) const;
     void keepUnsavedRecording(GLWidget* chart, QStringList& kept);
