@@ -278,7 +278,6 @@ private:
     // While an instrument is attached, some tab shows its own panel: when the tabs left are
     // all logs of another model, a fresh capture tab of the instrument's joins them.
     void keepInstrumentTab();
-    void showTitleOfLog(quint8 kind);
 
     // the supply run
     void replacePowerPanel(quint8 kind);
@@ -365,7 +364,7 @@ private:
 
     // The window's title names what is connected; it is kept as that, so that a language
     // change can say it again.
-    enum class WindowTitle { Program, NoDevice, Analyzer, Duriz500, Vuviv600 };
+    enum class WindowTitle { Program, NoDevice, Analyzer, Duriz500 };
     void showTitle(WindowTitle title);
     static QString titleText(WindowTitle title);
     // "Capture <number>" in the program's language.
