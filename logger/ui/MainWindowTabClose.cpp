@@ -153,12 +153,12 @@ void MainWindow::on_contextMenuRequested(const QPoint& point)
     QAction* left = menu.addAction(tr("Close tabs to the left"));
     QAction* right = menu.addAction(tr("Close tabs to the right"));
     QAction* all = menu.addAction(tr("Close all tabs"));
-    // The menu runs its own event loop until an item is chosen or it is dismissed: input
-    // reaches only the menu, but the window's timers (a cancelled open's tab going among
-    // them), the status poll and the device poll with its reports, arrivals and removals
-    // run there and may add, remove and move tabs. The choice is carried out once the loop
-    // is over, around the tab the menu was opened on wherever it is then; once that tab has
-    // gone it has no left or right, and only "Close all tabs" closes anything.
+    // The menu runs its own event loop until an item is chosen or it is dismissed: the
+    // window's timers (a cancelled open's tab going among them), the status poll and the
+    // device poll with its reports, arrivals and removals run there, and may add, remove
+    // and move tabs. The choice is carried out once the loop is over, around the tab the
+    // menu was opened on wherever it is then; once that tab has gone it has no left or
+    // right, and only "Close all tabs" closes anything.
     QAction* chosen = menu.exec(bar->mapToGlobal(point));
     if (chosen == all)
         closeTabGroup(nullptr, TabGroup::All);
