@@ -278,7 +278,6 @@ private:
     // While an instrument is attached, some tab shows its own panel: when the tabs left are
     // all logs of another model, a fresh capture tab of the instrument's joins them.
     void keepInstrumentTab();
-    void showTitleOfLog(quint8 kind);
 
     // the supply run
     void replacePowerPanel(quint8 kind);
@@ -317,7 +316,13 @@ private:
     void retirePage(QWidget* page);
     // Whether the page is still one of the window's tabs.
     bool showsPage(const QWidget* page) const;
-    bool mayCloseTabs(int first, int last);
+    // The tab menu's groups: the tabs to the left or the right of a tab, or every tab.
+    enum class TabGroup { Left, Right, All };
+    // The tabs of the group around `page` as they stand now (none for Left and Right when
+    // `page` is not one of the window's tabs).
+    QList<QPointer<QWidget>> tabGroup(const QWidget* page, TabGroup group) const;
+    bool mayCloseTabs(const QList<QPointer<QWidget>>& tabs);
+    void closeTabGroup(QWidget* page, TabGroup group);
     // Tabs from first to last that hold a recording nobody saved.
     QList<QPointer<GLWidget>> unsavedCharts(int first, int last) const;
     void keepUnsavedRecording(GLWidget* chart, QStringList& kept);
@@ -359,7 +364,7 @@ private:
 
     // The window's title names what is connected; it is kept as that, so that a language
     // change can say it again.
-    enum class WindowTitle { Program, NoDevice, Analyzer, Duriz500, Vuviv600 };
+    enum class WindowTitle { Program, NoDevice, Analyzer, Duriz500 };
     void showTitle(WindowTitle title);
     static QString titleText(WindowTitle title);
     // "Capture <number>" in the program's language.

@@ -50,6 +50,9 @@ void MainWindow::on_deviceConnected()
         setupPowerSupply();
     else
         setupAnalyzer();
+    // The title names the instrument attached, and only that: opening or showing a log
+    // never changes it.
+    showTitle(supply ? WindowTitle::Duriz500 : WindowTitle::Analyzer);
     // The supply records from a tab of its own, as the analyzer does once it has described
     // its channels: a window left without tabs gets an empty one to start from.
     if (supply && ui->tabWidget->count() == 0)
@@ -110,7 +113,6 @@ void MainWindow::closeTabsOfOtherKind(bool supply)
 
 void MainWindow::setupAnalyzer()
 {
-    showTitle(WindowTitle::Analyzer);
     restoreAnalyzerPanels();
     m_controlPanel->show();
     m_statusPanel->show();

@@ -57,10 +57,8 @@ void MainWindow::followCurrentTab()
 void MainWindow::showAnalyzerPanels()
 {
     if (m_powerPanel) {
-        const WindowTitle title = m_windowTitle;
         keepOwnPanelChoice();
         setupAnalyzer();
-        showTitle(title);
     }
     // Play only where an analyzer is there to record.
     const bool attached = analyzerAttached();
@@ -136,16 +134,6 @@ void MainWindow::keepInstrumentTab()
     addEmptyCaptureTab();
     if (shown)
         ui->tabWidget->setCurrentWidget(shown);
-}
-
-void MainWindow::showTitleOfLog(quint8 kind)
-{
-    // The title names the attached instrument; without one, the log opened last.
-    if (instrumentAttached)
-        return;
-    showTitle(kind == LogFormat::PowerSupply ? WindowTitle::Duriz500
-              : kind == LogFormat::PowerSupply600 ? WindowTitle::Vuviv600
-                                                   : WindowTitle::Analyzer);
 }
 
 QString MainWindow::openFilter() const

@@ -23,8 +23,6 @@ QString MainWindow::titleText(WindowTitle title)
         return tr(" TALVO connected");
     case WindowTitle::Duriz500:
         return tr(" Hollowcrest Duriz 500 connected");
-    case WindowTitle::Vuviv600:
-        return tr(" Hollowcrest Vuviv 600 connected");
     case WindowTitle::Program:
         break;
     }

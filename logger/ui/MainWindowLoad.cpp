@@ -154,12 +154,8 @@ void MainWindow::openLogInTab(const QString& path)
         // view for an analyzer log; the attached instrument stays what it is.
         chart->openedLog = true;
         // The analyzer's set-up, where the analyzer's panel is the one shown beside it.
-        if (analyzerLog && !powerMode()) {
-            const WindowTitle title = m_windowTitle;
+        if (analyzerLog && !powerMode())
             setupAnalyzer();
-            showTitle(title);
-        }
-        showTitleOfLog(header.deviceKind);
         followCurrentTab();
     }
     chart->setCursor(Qt::ArrowCursor);

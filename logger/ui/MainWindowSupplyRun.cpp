@@ -63,7 +63,6 @@ void MainWindow::setupPowerSupply()
         terminateMeasuring();
     // The analyzer's status poll has nothing to ask a supply.
     m_statusTimer->stop();
-    showTitle(WindowTitle::Duriz500);
     // The attached supply's description: its tables, and its panel made anew from them.
     createDefaultsPower();
     m_powerPanelTab = nullptr;

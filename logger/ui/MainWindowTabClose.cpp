@@ -146,21 +146,50 @@ void MainWindow::closeAllTabs()
 void MainWindow::on_contextMenuRequested(const QPoint& point)
 {
     QTabBar* bar = ui->tabWidget->tabBar();
-    const int index = bar->tabAt(point);
+    // The tab the menu is opened on is held as itself: its index may change before the
+    // choice is carried out.
+    const QPointer<QWidget> page = ui->tabWidget->widget(bar->tabAt(point));
     QMenu menu(this);
-    menu.addAction(tr("Close tabs to the left"), this, [this, index] { closeTabsLeft(index); });
-    menu.addAction(tr("Close tabs to the right"), this, [this, index] { closeTabsRight(index); });
-    menu.addAction(tr("Close all tabs"), this, [this, index] { closeTabsAll(index); });
-    menu.exec(bar->mapToGlobal(point));
+    QAction* left = menu.addAction(tr("Close tabs to the left"));
+    QAction* right = menu.addAction(tr("Close tabs to the right"));
+    QAction* all = menu.addAction(tr("Close all tabs"));
+    // The menu runs its own event loop until an item is chosen or it is dismissed: the
+    // window's timers (a cancelled open's tab going among them), the status poll and the
+    // device poll with its reports, arrivals and removals run there, and may add, remove
+    // and move tabs. The choice is carried out once the loop is over, around the tab the
+    // menu was opened on wherever it is then; once that tab has gone it has no left or
+    // right, and only "Close all tabs" closes anything.
+    QAction* chosen = menu.exec(bar->mapToGlobal(point));
+    if (chosen == all)
+        closeTabGroup(nullptr, TabGroup::All);
+    else if (chosen == left || chosen == right)
+        closeTabGroup(page, chosen == left ? TabGroup::Left : TabGroup::Right);
+}
+
+QList<QPointer<QWidget>> MainWindow::tabGroup(const QWidget* page, TabGroup group) const
+{
+    QList<QPointer<QWidget>> tabs;
+    const int count = ui->tabWidget->count();
+    const int at = showsPage(page) ? ui->tabWidget->indexOf(const_cast<QWidget*>(page)) : -1;
+    if (group != TabGroup::All && at < 0)
+        return tabs;
+    const int first = group == TabGroup::Right ? at + 1 : 0;
+    const int last = group == TabGroup::Left ? at - 1 : count - 1;
+    for (int i = first; i <= last; ++i)
+        tabs << ui->tabWidget->widget(i);
+    return tabs;
 }
 
 // A group close never drops a recording that nobody saved without asking, as closing
 // one tab or the window does: Yes saves them (a tab that is not saved stops the close),
 // No closes them, Cancel keeps every tab.
-bool MainWindow::mayCloseTabs(int first, int last)
+bool MainWindow::mayCloseTabs(const QList<QPointer<QWidget>>& tabs)
 {
-    terminateMeasuring();
-    const QList<QPointer<GLWidget>> unsaved = unsavedCharts(first, last);
+    QList<QPointer<GLWidget>> unsaved;
+    for (const QPointer<QWidget>& tab : tabs) {
+        if (auto* chart = qobject_cast<GLWidget*>(tab.data()); chart && !chart->keepFile)
+            unsaved << chart;
+    }
     if (unsaved.isEmpty())
         return true;
     const int answer = warningBox(this, tr("Close"), tr("Not all measurements are saved. Do you want to save them?"),
@@ -176,30 +205,37 @@ bool MainWindow::mayCloseTabs(int first, int last)
     return true;
 }
 
+void MainWindow::closeTabGroup(QWidget* page, TabGroup group)
+{
+    const QPointer<QWidget> around(page);
+    if (group != TabGroup::All && !showsPage(around))
+        return;
+    // Ending a run builds its overview under a dialog that lets events in: the group is
+    // taken as the tabs stand after it.
+    terminateMeasuring();
+    const QList<QPointer<QWidget>> tabs = tabGroup(around, group);
+    if (tabs.isEmpty() || !mayCloseTabs(tabs))
+        return;
+    // The question and the saves let events in too: the tabs asked about go, those still
+    // in the window, and only while the tab they lie beside is there.
+    if (group != TabGroup::All && !showsPage(around))
+        return;
+    for (const QPointer<QWidget>& tab : tabs)
+        closeTab(ui->tabWidget->indexOf(tab), true);
+    keepInstrumentTab();
+}
+
 void MainWindow::closeTabsLeft(int index)
 {
-    if (!mayCloseTabs(0, index - 1))
-        return;
-    for (int i = 0; i < index; ++i)
-        closeTab(0, true);
-    keepInstrumentTab();
+    closeTabGroup(ui->tabWidget->widget(index), TabGroup::Left);
 }
 
 void MainWindow::closeTabsRight(int index)
 {
-    if (index < 0 || !mayCloseTabs(index + 1, ui->tabWidget->count() - 1))
-        return;
-    while (ui->tabWidget->count() > index + 1)
-        closeTab(ui->tabWidget->count() - 1, true);
-    keepInstrumentTab();
+    closeTabGroup(ui->tabWidget->widget(index), TabGroup::Right);
 }
 
 void MainWindow::closeTabsAll(int)
 {
-    if (!mayCloseTabs(0, ui->tabWidget->count() - 1))
-        return;
-    while (ui->tabWidget->count() > 0)
-        removeTab(0);
-    if (!powerMode())
-        afterLastTabClosed();
+    closeTabGroup(nullptr, TabGroup::All);
 }

@@ -276,7 +276,6 @@ bool MainWindow::saveTab(int index)
     const QString fileName = askLogFileName(index);
     if (fileName.isEmpty() || !showsPage(chart))
         return false;
-    index = ui->tabWidget->indexOf(chart);
     const QFileInfo info(fileName);
     Settings().setValue(QStringLiteral("Main/save-path"), info.absolutePath());
     StatusText failure;
@@ -285,7 +284,9 @@ bool MainWindow::saveTab(int index)
         return false;
     }
     showMessage([] { return tr("Saved"); }, 10000);
-    nameTabAfterFile(index, info.completeBaseName());
+    // Completing a run's log lets events in (see saveChartAs): the tab is looked up again.
+    if (showsPage(chart))
+        nameTabAfterFile(ui->tabWidget->indexOf(chart), info.completeBaseName());
     chart->keepFile = true;
     return true;
 }

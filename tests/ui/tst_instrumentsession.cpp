@@ -209,11 +209,9 @@ private slots:
                 h.pump(10);
                 QCOMPARE(panel->form()->btnStart->isEnabled(), supply && kind == LogFormat::PowerSupply);
             }
+            // With nothing attached the title names no instrument.
             QCOMPARE(h.window->windowTitle(),
-                     attachedTitle.isEmpty() ? (kind == 0   ? title(" TALVO connected")
-                                                : kind == 1 ? title(" Hollowcrest Duriz 500 connected")
-                                                            : title(" Hollowcrest Vuviv 600 connected"))
-                                             : attachedTitle);
+                     attachedTitle.isEmpty() ? QCoreApplication::applicationName() : attachedTitle);
             // The Open dialog: the attached instrument's logs and the kind shown, the shown first.
             const QStringList filters = supplyLog ? (supply ? QStringList{supplyLogs} : QStringList{supplyLogs, analyzerLogs})
                                                   : (analyzer ? QStringList{analyzerLogs}
@@ -264,7 +262,8 @@ private slots:
                 QVERIFY(!h.control().btnStart->isEnabled());
             }
         }
-        QCOMPARE(h.window->windowTitle(), attachedTitle.isEmpty() ? h.window->windowTitle() : attachedTitle);
+        QCOMPARE(h.window->windowTitle(),
+                 attachedTitle.isEmpty() ? QCoreApplication::applicationName() : attachedTitle);
         if (attached >= 0)
             checkRecorded(recordASecond(h, supply), supply);
         else
@@ -278,6 +277,54 @@ private slots:
             QCOMPARE(bool(qobject_cast<Power600Panel*>(panel)), kind == LogFormat::PowerSupply600);
             QCOMPARE(panel->selectedChannels(), (QList<int>{0, 3}));
         }
+    }
+
+    // With nothing attached the title names no instrument, whatever logs are opened and
+    // shown: after the analyzer or the supply was unplugged it says so, and before any
+    // instrument came it is the program's name.
+    void titleNamesNoInstrumentWithNoneAttached_data()
+    {
+        QTest::addColumn<int>("unplugged");
+        QTest::addColumn<int>("logKind");
+        const std::pair<const char*, int> devices[] = {
+            {"never attached", -1}, {"analyzer unplugged", int(sim::Kind::Analyzer)},
+            {"Duriz 500 unplugged", int(sim::Kind::Supply)}};
+        const std::pair<const char*, int> logs[] = {{"analyzer log", LogFormat::Analyzer},
+                                                    {"Duriz 500 log", LogFormat::PowerSupply},
+                                                    {"Vuviv 600 log", LogFormat::PowerSupply600}};
+        for (const auto& [device, unplugged] : devices)
+            for (const auto& [log, kind] : logs)
+                QTest::addRow("%s, %s", device, log) << unplugged << kind;
+    }
+    void titleNamesNoInstrumentWithNoneAttached()
+    {
+        QFETCH(int, unplugged);
+        QFETCH(int, logKind);
+        Harness h;
+        QString expected = QCoreApplication::applicationName();
+        if (unplugged < 0) {
+            h.build();
+        } else {
+            const int device = h.plugIn(sim::Kind(unplugged));
+            sim::unplug(device);
+            h.hid->checkTimerTick();
+            h.hid->hidRead();
+            h.pump(50);
+            QVERIFY(!instrumentAttached);
+            expected += title(" - no device connected");
+        }
+        QCOMPARE(h.window->windowTitle(), expected);
+        h.window->loadLog(writeLog(quint8(logKind)));
+        QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join(QLatin1Char('|'))));
+        QPointer<GLWidget> shown = h.window->currentChart();
+        QVERIFY(shown && shown->openedLog);
+        QCOMPARE(h.window->windowTitle(), expected);
+        // A log of another kind beside it, and the first shown again.
+        h.window->loadLog(writeLog(logKind == LogFormat::Analyzer ? LogFormat::PowerSupply : LogFormat::Analyzer));
+        QVERIFY(h.window->currentChart() != shown);
+        QCOMPARE(h.window->windowTitle(), expected);
+        h.window->tabWidget()->setCurrentWidget(shown);
+        QCOMPARE(h.window->windowTitle(), expected);
     }
 
     // The instrument goes while a second-model log is shown; then the same kind or the

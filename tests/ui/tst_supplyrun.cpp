@@ -245,8 +245,8 @@ private slots:
         QVERIFY2(readsAs(readout, channels[1], secondShown), qPrintable(readout));
     }
 
-    // A log of the second model: its panel, its channel numbers from the long list, its
-    // title and its rate.
+    // A log of the second model: its panel, its channel numbers from the long list and its
+    // rate; the window's title names no instrument, as none is attached.
     void secondModelLogOpens()
     {
         const QString path = tempPath(QStringLiteral("vuviv.vendrake"));
@@ -270,7 +270,7 @@ private slots:
         h.window->loadLog(path);
         QCOMPARE(h.window->currentChart()->logKind(), quint8(LogFormat::PowerSupply600));
         QVERIFY(qobject_cast<Power600Panel*>(h.window->powerPanel()));
-        QCOMPARE(h.window->windowTitle(), QStringLiteral(" Hollowcrest Vuviv 600 connected"));
+        QCOMPARE(h.window->windowTitle(), QCoreApplication::applicationName());
         QCOMPARE(h.window->powerPanel()->selectedChannels(), (QList<int>{0, 10}));
         QVERIFY(h.window->powerPanel()->isCustomRate());
         QCOMPARE(h.window->powerPanel()->form()->spinBoxSampleRate->value(), 250);

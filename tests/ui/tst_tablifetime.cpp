@@ -1,5 +1,7 @@
 #include "MainWindowHarness.h"
 
+#include "FileSizeLimit.h"
+
 #include "NavigationBar.h"
 #include "NavigationSettings.h"
 #include "OptionsWhileOpen.h"
@@ -8,6 +10,9 @@
 #include "UnitFormat.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QToolBar>
 #include <QPointer>
 #include <QTimer>
 #include <QTranslator>
@@ -66,6 +71,39 @@ private:
             return nullptr;
         drop->stop();
         return drop;
+    }
+
+    // Right-clicks the tab of `page` as a user does and, while the tab menu is open,
+    // runs `inside`; then clicks the menu's item `item`. False when no menu opened.
+    static bool chooseFromTabMenu(Harness& h, QWidget* page, const QString& item, const std::function<void()>& inside)
+    {
+        QTabBar* bar = h.window->tabWidget()->tabBar();
+        const QPoint at = bar->mapTo(h.window.get(), bar->tabRect(h.window->tabWidget()->indexOf(page)).center());
+        bool chosen = false;
+        QTimer::singleShot(0, h.window.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            inside();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == item) {
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    chosen = true;
+                }
+            }
+            if (!chosen)
+                menu->close();
+        });
+        QTest::mouseClick(h.window->windowHandle(), Qt::RightButton, {}, at);
+        return chosen;
+    }
+
+    // Starts a run from the analyzer into a tab of its own, and lets it record a moment.
+    static GLWidget* startRun(Harness& h)
+    {
+        h.start(3);
+        h.pump(200);
+        return h.window->runningChart();
     }
 
 private slots:
@@ -160,6 +198,158 @@ private slots:
         QCOMPARE(h.chart(0), capture.data());
         QCOMPARE(strip->swapFile(), capture->swapFile);
         QCOMPARE(capture->swapFile->fileName(), path);
+        QFile::remove(path);
+    }
+
+    // The tab menu acts on the tab it was opened on, however the tabs moved meanwhile: a
+    // cancelled open's tab before it goes while the menu is open, or while the close asks
+    // about a recording nobody saved. The tabs: A the first recording, saved; X the
+    // cancelled open; L an opened log; U a recording stopped and not saved; R a run
+    // recording. "Not all measurements are saved" is asked only where the tabs to close
+    // hold such a recording, and answered No.
+    void tabMenuActsOnTheTabItWasOpenedOn_data()
+    {
+        QTest::addColumn<QString>("tabs");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("duringQuestion");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("asked");
+        const QString toTheLeft = QStringLiteral("Close tabs to the left");
+        const QString toTheRight = QStringLiteral("Close tabs to the right");
+        QTest::newRow("left of a log") << "AXL" << 2 << toTheLeft << false << "L" << false;
+        QTest::newRow("right of a log") << "AXLL" << 2 << toTheRight << false << "AL" << false;
+        QTest::newRow("left of a run") << "AXR" << 2 << toTheLeft << false << "R" << false;
+        QTest::newRow("right of a log, a run after it") << "AXLR" << 2 << toTheRight << false << "AL" << true;
+        QTest::newRow("left of a log, a run after it") << "AXLR" << 2 << toTheLeft << false << "LR" << false;
+        QTest::newRow("left of a log, the open going during the question")
+            << "AXUL" << 3 << toTheLeft << true << "L" << true;
+    }
+    void tabMenuActsOnTheTabItWasOpenedOn()
+    {
+        QFETCH(QString, tabs);
+        QFETCH(int, clicked);
+        QFETCH(QString, item);
+        QFETCH(bool, duringQuestion);
+        QFETCH(QString, left);
+        QFETCH(bool, asked);
+        Harness h;
+        const QString path = recordLog(h, QStringLiteral("menu"), 2);
+        QVERIFY(!path.isEmpty());
+        QTimer* drop = nullptr;
+        QList<QPointer<QWidget>> pages{h.chart(0)};
+        for (const QChar kind : tabs.mid(1)) {
+            if (kind == QLatin1Char('X')) {
+                drop = cancelledOpen(h, path);
+                QVERIFY(drop);
+                pages << h.chart(h.window->tabWidget()->count() - 1);
+            } else if (kind == QLatin1Char('L')) {
+                h.window->loadLog(path);
+                QVERIFY(h.window->currentChart()->openedLog);
+                pages << h.window->currentChart();
+            } else {
+                pages << startRun(h);
+                QVERIFY(pages.last());
+                if (kind == QLatin1Char('U'))
+                    h.window->on_stopButton();
+            }
+            QCOMPARE(h.window->tabWidget()->count(), pages.size());
+            QCOMPARE(h.window->tabWidget()->widget(pages.size() - 1), pages.last().data());
+        }
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+
+        const QPointer<QWidget> cancelled = pages.at(tabs.indexOf(QLatin1Char('X')));
+        const auto dropInside = [&] {
+            drop->start(0);
+            QTRY_VERIFY_WITH_TIMEOUT(h.window->tabWidget()->indexOf(cancelled) < 0, 30000);
+        };
+        QStringList questions;
+        setMessageBoxResponder([&](QMessageBox& box) {
+            questions << box.text();
+            if (duringQuestion)
+                dropInside();
+            return int(QMessageBox::No);
+        });
+        QVERIFY(chooseFromTabMenu(h, pages.at(clicked), item, [&] {
+            if (!duringQuestion)
+                dropInside();
+        }));
+        QVERIFY(h.window->tabWidget()->indexOf(cancelled) < 0);
+        QCOMPARE(questions.contains(QStringLiteral("Not all measurements are saved. Do you want to save them?")), asked);
+        QString shown;
+        for (int i = 0; i < h.window->tabWidget()->count(); ++i) {
+            const int at = pages.indexOf(h.window->tabWidget()->widget(i));
+            shown += at < 0 ? QLatin1Char('?') : tabs.at(at);
+        }
+        QCOMPARE(shown, left);
+        QFile::remove(path);
+    }
+
+    // A save that completes a run's log builds its overview under a dialog that lets
+    // events in; a cancelled open's tab before the saved one goes meanwhile. The tab saved
+    // is named after its file, and the tab after it keeps its name.
+    void saveRenamesTheTabSavedWhateverWentMeanwhile()
+    {
+        Harness h;
+        const QString path = recordLog(h, QStringLiteral("rename"), 2);
+        QVERIFY(!path.isEmpty());
+        QTimer* drop = cancelledOpen(h, path);
+        QVERIFY(drop);
+        QPointer<GLWidget> cancelled = h.chart(1);
+        GLWidget* run = startRun(h);
+        QVERIFY(run);
+        QCOMPARE(h.window->tabWidget()->indexOf(run), 2);
+        // The disk is full as the run stops: its log is completed by the save.
+        h.pump(12000);
+        {
+            FileSizeLimit fullDisk(QFileInfo(run->swapFile->fileName()).size());
+            h.pump(2000);
+            h.window->on_stopButton();
+        }
+        QVERIFY(run->tailUnwritten);
+        h.window->loadLog(path);
+        GLWidget* after = h.window->currentChart();
+        QVERIFY(after && after->openedLog);
+        const QString afterName = h.window->tabWidget()->tabText(3);
+        h.window->tabWidget()->setCurrentWidget(run);
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+
+        bool droppedInside = false;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (droppedInside || !visibleProgressDialog())
+                return;
+            drop->start(0);
+            QTRY_VERIFY_WITH_TIMEOUT(h.window->tabWidget()->indexOf(cancelled) < 0, 30000);
+            droppedInside = true;
+        });
+        watcher.start(0);
+        const QString target = QDir::temp().absoluteFilePath(QStringLiteral("rename-run.talvo"));
+        QFile::remove(target);
+        h.saveAnswers << target;
+        // The tool bar's Save, clicked as a user does.
+        QAction* save = nullptr;
+        for (QAction* action : h.window->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Save"))
+                save = action;
+        auto* toolBar = h.window->findChild<QToolBar*>(QStringLiteral("toolBar"));
+        QVERIFY(save && toolBar);
+        QWidget* button = toolBar->widgetForAction(save);
+        QVERIFY(button);
+        QTest::mouseClick(h.window->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(h.window.get(), button->rect().center()));
+        watcher.stop();
+        QVERIFY(droppedInside);
+        QVERIFY(QFile::exists(target));
+        QCOMPARE(h.window->tabWidget()->count(), 3);
+        QCOMPARE(h.window->tabWidget()->indexOf(run), 1);
+        QCOMPARE(h.window->tabWidget()->tabText(1), QStringLiteral("rename-run"));
+        QCOMPARE(h.window->tabWidget()->indexOf(after), 2);
+        QCOMPARE(h.window->tabWidget()->tabText(2), afterName);
+        QVERIFY(run->keepFile);
+        QFile::remove(target);
         QFile::remove(path);
     }
 

@@ -233,10 +233,6 @@
         <translation> Hollowcrest Duriz 500 під'єднано</translation>
     </message>
     <message>
-        <source> Hollowcrest Vuviv 600 connected</source>
-        <translation> Hollowcrest Vuviv 600 під'єднано</translation>
-    </message>
-    <message>
         <source>The log command is not valid: %1</source>
         <translation>Недійсна команда запису: %1</translation>
     </message>
