@@ -141,6 +141,7 @@ void MainWindow::on_currentTabChanged(int index)
     // An open calculator describes the tab looked at, not the one it was filled from (the
     // readout is emptied by the time-format step above).
     fillCalculator();
+    followChangedLog();
 }
 
 QString MainWindow::logFilter(quint8 kind)
