@@ -244,30 +244,31 @@ private slots:
         // 0 none, 1 cut shorter, 2 rewritten in place, 3 cut shorter while it is copied
         QTest::addColumn<int>("change");
         QTest::addColumn<bool>("capture"); // a run's capture, not an opened log
-        QTest::addColumn<bool>("onExisting"); // saved onto a file that exists
+        QTest::addColumn<int>("onto"); // 0 a new file, 1 a file that exists, 2 the log itself
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("refusal");
         const QString english = QStringLiteral(
             "Couldn't save file: the log was changed on disk by another program since the tab showed it.");
         const QString ukrainian = QStringLiteral(
             "Не вдалося зберегти файл: журнал змінила на диску інша програма відтоді, як вкладка його показала.");
-        QTest::newRow("opened log, cut shorter") << 1 << false << false << "en" << english;
-        QTest::newRow("opened log, rewritten in place") << 2 << false << false << "en" << english;
-        QTest::newRow("opened log, cut shorter, onto a file") << 1 << false << true << "en" << english;
-        QTest::newRow("opened log, rewritten in place, onto a file") << 2 << false << true << "en" << english;
-        QTest::newRow("capture, cut shorter") << 1 << true << false << "en" << english;
-        QTest::newRow("capture, rewritten in place, onto a file") << 2 << true << true << "en" << english;
-        QTest::newRow("opened log, cut shorter while copied") << 3 << false << false << "en" << english;
-        QTest::newRow("capture, cut shorter while copied, onto a file") << 3 << true << true << "en" << english;
-        QTest::newRow("opened log, cut shorter, Ukrainian") << 1 << false << false << "uk" << ukrainian;
-        QTest::newRow("opened log, unchanged") << 0 << false << false << "en" << QString();
-        QTest::newRow("capture, unchanged, onto a file") << 0 << true << true << "en" << QString();
+        QTest::newRow("opened log, cut shorter") << 1 << false << 0 << "en" << english;
+        QTest::newRow("opened log, rewritten in place") << 2 << false << 0 << "en" << english;
+        QTest::newRow("opened log, cut shorter, onto a file") << 1 << false << 1 << "en" << english;
+        QTest::newRow("opened log, rewritten in place, onto a file") << 2 << false << 1 << "en" << english;
+        QTest::newRow("capture, cut shorter") << 1 << true << 0 << "en" << english;
+        QTest::newRow("capture, rewritten in place, onto a file") << 2 << true << 1 << "en" << english;
+        QTest::newRow("opened log, cut shorter while copied") << 3 << false << 0 << "en" << english;
+        QTest::newRow("capture, cut shorter while copied, onto a file") << 3 << true << 1 << "en" << english;
+        QTest::newRow("opened log, rewritten in place, onto itself") << 2 << false << 2 << "en" << english;
+        QTest::newRow("opened log, cut shorter, Ukrainian") << 1 << false << 0 << "uk" << ukrainian;
+        QTest::newRow("opened log, unchanged") << 0 << false << 0 << "en" << QString();
+        QTest::newRow("capture, unchanged, onto a file") << 0 << true << 1 << "en" << QString();
     }
     void saveOfAChangedLog()
     {
         QFETCH(int, change);
         QFETCH(bool, capture);
-        QFETCH(bool, onExisting);
+        QFETCH(int, onto);
         QFETCH(QString, language);
         QFETCH(QString, refusal);
         Harness h;
@@ -299,10 +300,9 @@ private slots:
         const QString folder = QDir::temp().absoluteFilePath(QStringLiteral("saved"));
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        const QString target = QDir(folder).absoluteFilePath(QStringLiteral("saved-as.talvo"));
-        QFile::remove(target);
+        const QString target = onto == 2 ? path : QDir(folder).absoluteFilePath(QStringLiteral("saved-as.talvo"));
         const QByteArray earlier = "a file the user had here";
-        if (onExisting) {
+        if (onto == 1) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
         }
@@ -320,11 +320,9 @@ private slots:
         QCOMPARE(h.saveAnswers.size(), 0); // the window asked where
         if (change != 0) {
             QCOMPARE(h.window->statusBar()->currentMessage(), refusal);
-            if (onExisting)
+            if (onto == 1)
                 QCOMPARE(contents(target), earlier);
-            else
-                QVERIFY(!QFile::exists(target));
-            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), onExisting ? 1 : 0);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), onto == 1 ? 1 : 0);
             QCOMPARE(contents(path), changedBytes);
             QCOMPARE(tab->swapFile->fileName(), path);
             QCOMPARE(h.window->tabWidget()->tabText(h.window->tabWidget()->indexOf(tab)), tabText);
@@ -354,7 +352,8 @@ private slots:
             QCOMPARE(h.window->statusBar()->currentMessage(), changedWords());
             QVERIFY(shown(h, tab) == atTwelve);
         }
-        QFile::remove(target);
+        if (onto != 2)
+            QFile::remove(target);
         // A capture's file goes with its tab.
         if (!capture)
             QFile::remove(path);
