@@ -14,8 +14,6 @@ FileStamp stampFrom(const struct stat& info)
     stamp.size = qint64(info.st_size);
     stamp.modifiedSeconds = qint64(info.st_mtim.tv_sec);
     stamp.modifiedNanoseconds = qint64(info.st_mtim.tv_nsec);
-    stamp.changedSeconds = qint64(info.st_ctim.tv_sec);
-    stamp.changedNanoseconds = qint64(info.st_ctim.tv_nsec);
     if (stampTimes())
         stampTimes()(stamp);
     return stamp;

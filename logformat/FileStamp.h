@@ -1,10 +1,12 @@
 #pragma once
 
 // What the system tells of a file's contents without reading them: which file it is
-// (device and inode), its size, and when its bytes and its entry last changed, to the
-// nanosecond where the file system keeps them. Two equal stamps are the same file with
-// the same contents as far as the system can tell: any write, cut or rewrite in place
-// moves the change times on, even when the size stays.
+// (device and inode), its size, and when its bytes last changed, to the nanosecond where
+// the file system keeps it. Two equal stamps are the same file with the same contents as
+// far as the system can tell: any write, cut or rewrite in place moves the modification
+// time on, even when the size stays. A change of the entry alone (its mode, its links,
+// its times set to what they were) moves only the change time, which is no part of the
+// stamp: the bytes are the same.
 
 #include <QString>
 #include <QtGlobal>
@@ -17,20 +19,17 @@ struct FileStamp
     qint64 size = -1;
     qint64 modifiedSeconds = 0;
     qint64 modifiedNanoseconds = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
 
     bool sameAs(const FileStamp& other) const
     {
         return known && other.known && device == other.device && inode == other.inode && size == other.size
-            && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds
-            && changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
+            && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
     }
 };
 
-// What the file system keeps of the times of each stamp taken: all of them, unless a
-// test stands in a coarser one (ext2 keeps whole seconds, FAT 2 s) that rounds them,
-// to change a file within one of its ticks. Tests put the default (none) back when done.
+// What the file system keeps of the time of each stamp taken: all of it, unless a test
+// stands in a coarser one (ext2 keeps whole seconds, FAT 2 s) that rounds it, to change
+// a file within one of its ticks. Tests put the default (none) back when done.
 using StampTimes = void (*)(FileStamp& stamp);
 StampTimes& stampTimes();
 

@@ -92,11 +92,12 @@ struct Records
 };
 
 // A file's records as judged, with what the judgment rests on: the file's name, its
-// stamp (which file it is, its size and when it last changed), the header fields the
-// rule reads, and the bytes at the file's end (LogEndBytes.h). Readers keep it with the
-// file so that each file is judged once; a file of another name, one another program has
-// written since (even to the same size, within the second a coarse file system keeps),
-// or one read with another header is judged afresh.
+// stamp (which file it is, its size and when its bytes last changed), the header fields
+// the rule reads, and the bytes at the file's end (LogEndBytes.h). Readers keep it with
+// the file so that each file is judged once; a file of another name, one another program
+// has written since (even to the same size, within the second a coarse file system
+// keeps), or one read with another header is judged afresh. A change of the file's entry
+// alone (its mode, a link to it, its times set to their own) leaves it standing.
 struct Judgment
 {
     QString fileName;

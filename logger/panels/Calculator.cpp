@@ -156,8 +156,11 @@ void Calculator::showHint(QWidget* field, const QString& text)
 
 void Calculator::showError(const CalculatorInfo& record)
 {
-    if (record.status == CalculatorInfo::EmptyLog && record.type != CalculatorInfo::UserDefined) {
-        ui->labelError->setText(tr("Empty measurements log."));
+    if ((record.status == CalculatorInfo::EmptyLog || record.status == CalculatorInfo::LogChanged)
+        && record.type != CalculatorInfo::UserDefined) {
+        ui->labelError->setText(record.status == CalculatorInfo::EmptyLog
+                                    ? tr("Empty measurements log.")
+                                    : tr("The log was changed on disk by another program: no figures are read from it."));
         errorClear.start(errorDisplayMs);
         return;
     }
@@ -208,6 +211,12 @@ void Calculator::onCalcButton()
     }
     if (ui->radioButtonWorking->isChecked()) {
         CalculatorInfo& cycle = info(CalculatorInfo::WorkingCycle);
+        // A cycle the log gave no average for has none to estimate from, whatever the field says.
+        if (cycle.status == CalculatorInfo::LogChanged) {
+            showError(cycle);
+            showBatteryLife();
+            return;
+        }
         bool ok = false;
         const double seconds = ui->lineEditWorking->text().toDouble(&ok);
         if (!ok)

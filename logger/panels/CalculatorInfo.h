@@ -15,6 +15,8 @@ struct CalculatorInfo
         MarkersHidden = 4,
         MarkersTooClose = 5,
         EmptyLog = 6,
+        // The log shown was changed on disk by another program: it gives no more figures.
+        LogChanged = 7,
     };
 
     InfoType type = ByMarkers;

@@ -234,15 +234,22 @@ int renameOnto(const QByteArray& from, const QByteArray& to)
     return error;
 }
 
-// Copies `from` in place of `to` through a partial file; errno when it cannot, and then
-// no partial file stays.
-int copyOnto(const QString& from, const QString& to)
+// copyOnto's answer when the source changed while it was copied.
+constexpr int sourceChangedError = -1;
+
+// Copies `from` in place of `to` through a partial file; errno (or sourceChangedError)
+// when it cannot, and then no partial file stays.
+int copyOnto(const QString& from, const QString& to, const SourceUnchanged& unchanged)
 {
     const QByteArray target = QFile::encodeName(to);
     QByteArray partial;
     int error = copyToPartial(QFile::encodeName(from), to, permissionsAt(target), &partial);
     if (error != 0)
         return error;
+    if (unchanged && !unchanged()) {
+        systemCalls().unlink(partial.constData());
+        return sourceChangedError;
+    }
     // The rename replaces a file at the target in one step: whoever looks finds the old
     // log or the new one, never neither.
     if (systemCalls().rename(partial.constData(), target.constData()) != 0) {
@@ -255,15 +262,20 @@ int copyOnto(const QString& from, const QString& to)
     return 0;
 }
 
-} // namespace
-
-Result copy(const QString& from, const QString& to)
+Result copyFailure(int error)
 {
-    const int error = copyOnto(from, to);
-    return error == 0 ? Result{true, QString(), 0} : failure(error);
+    return error == sourceChangedError ? Result{false, QString(), 0, true} : failure(error);
 }
 
-Result move(const QString& from, const QString& to)
+} // namespace
+
+Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged)
+{
+    const int error = copyOnto(from, to, unchanged);
+    return error == 0 ? Result{true, QString(), 0} : copyFailure(error);
+}
+
+Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged)
 {
     const QByteArray source = QFile::encodeName(from);
     int error = renameOnto(source, QFile::encodeName(to));
@@ -274,9 +286,9 @@ Result move(const QString& from, const QString& to)
     }
     if (error != EXDEV)
         return failure(error);
-    error = copyOnto(from, to);
+    error = copyOnto(from, to, unchanged);
     if (error != 0)
-        return failure(error);
+        return copyFailure(error);
     // The target holds the whole log, its bytes on the disk: the move is done and the
     // source goes, also when the folder could not be synced. Kept, it would be a spare
     // that nobody knows of (whoever saved now holds the target) and that lies in the

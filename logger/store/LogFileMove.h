@@ -20,6 +20,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace LogFileMove {
@@ -29,13 +31,21 @@ struct Result
     bool done = false;
     QString reason; // the system's reason for a failure
     int error = 0;  // the errno behind `reason`, 0 when done
+    // Another program changed the source while it was copied: nothing was put in place.
+    bool sourceChanged = false;
 };
 
+// Whether the source still holds the bytes that were to be put in place, asked once a
+// copy of it is whole and before the copy takes the target's place: a source written
+// meanwhile has given a copy of neither its old bytes nor its new ones. A rename moves
+// the file itself and asks nothing.
+using SourceUnchanged = std::function<bool()>;
+
 // Moves `from` to `to`; the source goes only once `to` holds all of it.
-Result move(const QString& from, const QString& to);
+Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged = {});
 
 // Copies `from` to `to`; the source stays.
-Result copy(const QString& from, const QString& to);
+Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged = {});
 
 // The system calls that tests stand in for, to fail them (a rename across file systems
 // fails with EXDEV, a write to a full disk with ENOSPC, a change of mode on a file system

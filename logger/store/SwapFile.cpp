@@ -91,6 +91,7 @@ bool SwapFile::create(const QString& fileName)
     m_recordsWritten = 0;
     m_recordsEnd = -1;
     forgetExtent();
+    m_shown.reset();
     m_file.close();
     if (!written)
         return fail(SwapFileErrors::CantCreate);
@@ -116,6 +117,7 @@ void SwapFile::writeHeader(const SwapFileHeader& record)
 
     closeFile();
     forgetExtent();
+    m_shown.reset();
     // Written in place, not through a mapping: a file another program cut shorter in
     // between answers a write, where a mapped page past its end would end the program.
     const QByteArray block = encodeHeaderBlock(m_header, m_creationTime);
@@ -214,6 +216,9 @@ int SwapFile::readReportBlock(char* block)
 ChannelStatistics SwapFile::readReport()
 {
     closeFile();
+    // The figures of a log another program changed since it was shown are not its own.
+    if (changedSinceShown())
+        return freshStatistics();
     if (m_cutOff)
         return statisticsOfRecords();
     char block[LogFormat::reportSize];
@@ -250,6 +255,7 @@ bool SwapFile::writeReport(const char* block)
         return fail(SwapFileErrors::WriteFailed);
     const qint64 end = m_file.size();
     forgetExtent();
+    m_shown.reset();
     if (m_file.write(block, LogFormat::reportSize) != LogFormat::reportSize) {
         dropRefusedBytes(end);
         return fail(SwapFileErrors::WriteFailed);
@@ -299,7 +305,7 @@ bool SwapFile::isFileAt(const QString& name) const
 SwapFile::SaveResult SwapFile::saveAs(const QString& newName)
 {
     const SaveResult result = putLogAt(newName, false);
-    if (!result.saved)
+    if (!result.saved && !result.changedOnDisk)
         fail(SwapFileErrors::CantSave);
     return result;
 }
@@ -312,27 +318,46 @@ SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName)
 SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
 {
     closeFile();
+    // Only the log shown is saved as it: bytes another program put there since are not
+    // passed off as the ones the tab showed, not even where nothing is to be written.
+    if (changedSinceShown())
+        return {false, QString(), 0, true};
     if (isFileAt(newName))
         return {true, QString()};
-    const FileStamp source = fileStampAt(fileName());
-    const LogFileMove::Result put = keepSource ? LogFileMove::copy(fileName(), newName)
-                                               : LogFileMove::move(fileName(), newName);
+    const QString from = fileName();
+    const FileStamp source = fileStampAt(from);
+    // A copy takes a while: the log must still be the one checked once it is whole.
+    const LogFileMove::SourceUnchanged unchanged = [&from, &source] { return fileStampAt(from).sameAs(source); };
+    const LogFileMove::Result put = keepSource ? LogFileMove::copy(from, newName, unchanged)
+                                               : LogFileMove::move(from, newName, unchanged);
+    if (put.sourceChanged) {
+        m_foundChanged = true;
+        fail(SwapFileErrors::ChangedOnDisk);
+        return {false, QString(), 0, true};
+    }
     if (!put.done) {
         qDebug().noquote() << (keepSource ? "SwapFile::saveCopyAs" : "SwapFile::save") << put.reason;
         return {false, put.reason, put.error};
     }
     m_file.setFileName(newName);
-    // The log there holds the bytes the file held when it was judged, unless another
-    // program changed them since: its extent goes with it, stamped anew (a copy is
-    // another file, and a rename or a change of mode moves the change time on).
+    // The log there holds the bytes the file held when it was judged and shown, unless
+    // another program changed them since: what was judged and shown of it goes with it,
+    // stamped anew (a copy is another file with times of its own).
+    const FileStamp placed = fileStampAt(newName);
     {
         QMutexLocker lock(&m_extentMutex);
         if (m_extent && m_extent->judgment.file.sameAs(source)) {
             m_extent->judgment.fileName = newName;
-            m_extent->judgment.file = fileStampAt(newName);
+            m_extent->judgment.file = placed;
         } else {
             m_extent.reset();
         }
+    }
+    // Changed between the check and the move, the log saved is not the one shown: the
+    // tab reads none of it.
+    if (m_shown && m_shown->file.sameAs(source)) {
+        m_shown->fileName = newName;
+        m_shown->file = placed;
     }
     return {true, QString()};
 }
@@ -343,6 +368,7 @@ bool SwapFile::remove()
     m_holdsCapture = false;
     closeFile();
     forgetExtent();
+    m_shown.reset();
     if (!m_file.remove()) {
         qDebug().noquote() << "SwapFile::remove" << m_file.errorString();
         return fail(SwapFileErrors::CantRemove);

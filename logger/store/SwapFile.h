@@ -84,6 +84,8 @@ public:
         bool saved = false;
         QString reason; // the system's reason for a failure
         int error = 0;  // the errno behind `reason`, 0 when there is none
+        // Refused: another program changed the log since it was shown (ChangedOnDisk).
+        bool changedOnDisk = false;
     };
     SaveResult saveAs(const QString& newName);
     // Saves a copy of the file as newName and makes the copy this object's file; the file
@@ -115,12 +117,22 @@ public:
     // again.
     void retire();
     bool retired() const { return m_retired; }
-    // The log as the window shows it, stamped when it is shown (opened, a run completed,
-    // saved). Whether another program changed it since (cut shorter, zeroed or rewritten
-    // in place), raising ChangedOnDisk then: the window keeps showing it as it was
-    // instead of reading what it now holds. A log never stamped has not changed.
+    // The log as the window shows it: markShown() keeps the judgment that the records
+    // shown were read under (a log opened, a run completed). From then on every read of
+    // the log (a window, the overview, an average, its figures, its end) and every save
+    // of it first asks changedSinceShown(), which compares what a change of its bytes
+    // moves: its size, its modification time and the bytes the judgment rests on. A
+    // change of its entry alone (its mode, a link, its times set to their own) is none.
+    // A log another program changed (cut shorter, zeroed or rewritten in place) is
+    // neither read nor saved: ChangedOnDisk is raised and the window keeps showing it as
+    // it was. A save takes what was shown with the log to its new name; opening it
+    // again, or the logger writing to it, starts afresh. A log never shown has not
+    // changed.
     void markShown();
     bool changedSinceShown();
+    // The last check found the log changed since it was shown: a read or a save that
+    // failed was refused for that.
+    bool foundChanged() const { return m_foundChanged; }
 
     // --- threshold overview
     bool decimate(const QString& fileName, int channel, int position, double threshold,
@@ -301,7 +313,9 @@ private:
     QMutex m_extentMutex;
     // A copy of the kept extent, taken under its guard: its check reads the file.
     std::optional<KeptExtent> keptExtent();
-    FileStamp m_shownStamp;
+    // The judgment of the log as shown (markShown); none while it is not shown. GUI thread.
+    std::optional<LogExtent::Judgment> m_shown;
+    bool m_foundChanged = false;
     int m_uses = 0;
     bool m_retired = false;
     // Last member: it goes first, while the file is still there to write to.

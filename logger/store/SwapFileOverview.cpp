@@ -59,6 +59,9 @@ bool SwapFile::decimate(const QString& fileName, int channel, int position, doub
                         ProgressDialog* dialog)
 {
     startReading();
+    // Checked before the overview changes: a refused build leaves the one shown.
+    if (changedSinceShown())
+        return false;
     return buildOverview(fileName, channel, position, threshold, dialog);
 }
 

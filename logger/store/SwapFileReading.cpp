@@ -268,6 +268,8 @@ bool SwapFile::readWindow(double centre, double width, ChannelMaps& maps)
 {
     WaitCursorGuard waitCursor;
     startReading();
+    if (changedSinceShown())
+        return false;
     RecordFile records;
     QList<QCPGraphDataContainer*> targets;
     if (!openRecords(records, SwapFileErrors::None) || !resolveMaps(maps, isSupplyLog(), &targets))
@@ -292,8 +294,9 @@ bool SwapFile::openLog(const QString& fileName, RecordFile& records, int openCod
 bool SwapFile::loadRecords(const QString& fileName, int seconds, ChannelMaps& maps,
                            ProgressDialog* dialog, bool supplyForm)
 {
-    // Opening a log judges it afresh.
+    // Opening a log judges it afresh; it is shown once it is read.
     forgetExtent();
+    m_shown.reset();
     RecordFile records;
     if (!openLog(fileName, records, SwapFileErrors::ReadFailed))
         return false;
@@ -394,6 +397,8 @@ bool SwapFile::readEndTime()
 {
     closeFile();
     startReading();
+    if (changedSinceShown())
+        return false;
     RecordFile records;
     if (!records.open(fileName()))
         return false;
@@ -406,6 +411,8 @@ bool SwapFile::readEndTime()
 double SwapFile::channelAverage(const QCPRange& window, int channel)
 {
     startReading();
+    if (changedSinceShown())
+        return DBL_MAX;
     const int position = int(m_channelList.indexOf(channel));
     if (position < 0)
         return DBL_MAX;

@@ -2,6 +2,8 @@
 // disk by another program.
 #include "SwapFile.h"
 
+#include "RecordFile.h"
+
 #include <QMetaObject>
 
 SwapFile::Use::Use(SwapFile* file)
@@ -34,13 +36,36 @@ void SwapFile::retire()
 
 void SwapFile::markShown()
 {
-    m_shownStamp = fileStampAt(fileName());
+    m_foundChanged = false;
+    m_shown.reset();
+    // The records shown were read under the judgment kept; a log the logger wrote since
+    // is judged now.
+    std::optional<KeptExtent> extent = keptExtent();
+    if (!extent) {
+        RecordFile records;
+        if (openRecords(records, SwapFileErrors::None))
+            extent = keptExtent();
+    }
+    if (extent)
+        m_shown = extent->judgment;
 }
 
 bool SwapFile::changedSinceShown()
 {
-    if (!m_shownStamp.known || m_shownStamp.sameAs(fileStampAt(fileName())))
+    m_foundChanged = false;
+    if (!m_shown)
         return false;
+    // Its stamp by name: a log whose mode no longer lets it be opened has not changed for
+    // that, and the read that needs its bytes says why it fails.
+    const FileStamp stamp = fileStampAt(fileName());
+    RecordFile records;
+    const bool readable = stamp.known && records.open(fileName());
+    const LogExtent::ByteReader read = [&](qint64 offset, qint64 length, char* out) {
+        return readable && records.readBytes(offset, length, out);
+    };
+    if (m_shown->holdsFor(fileName(), stamp, m_header, read))
+        return false;
+    m_foundChanged = true;
     // Said at every read refused, so that a click that moves nothing says why.
     fail(SwapFileErrors::ChangedOnDisk);
     return true;

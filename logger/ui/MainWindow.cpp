@@ -22,6 +22,7 @@
 #include "StatusControl.h"
 #include "StatusMessageRoom.h"
 #include "StatusPanel.h"
+#include "SwapFile.h"
 #include "UnitFormat.h"
 #include "Updater.h"
 
@@ -384,6 +385,12 @@ MainWindow::~MainWindow()
     delete m_hid;
     m_hid = nullptr;
     storeSettings();
+    // The tabs go with the window's widgets, once this body has run: what their files
+    // say then (an unsaved capture's file that another program removed) no longer
+    // reaches the window.
+    for (GLWidget* chart : findChildren<GLWidget*>())
+        if (chart->swapFile)
+            disconnect(chart->swapFile, nullptr, this, nullptr);
     delete ui;
 }
 

@@ -53,6 +53,7 @@ class MainWindow;
 //   MainWindowTabs.cpp        capture tabs: creation, the current tab, saving
 //   MainWindowTabClose.cpp    closing tabs, one or a group
 //   MainWindowLoad.cpp        opening saved logs
+//   MainWindowChangedLog.cpp  a shown log changed on disk by another program
 //   MainWindowRanges.cpp      range changes and the time windows read from the swap file
 //   MainWindowChartMouse.cpp  the mouse on the chart
 //   MainWindowAxisUnits.cpp   the axes' unit changes
@@ -296,6 +297,10 @@ private:
 
     // opening logs
     void openLogInTab(const QString& path);
+
+    // What the status line says of a log changed on disk is its tab's: said again when
+    // the tab is shown, gone when another is.
+    void followChangedLog();
 
     // tabs, saving and closing
     // The extension and the file dialogs' filter of the logs of a device kind.

@@ -115,13 +115,11 @@ void MainWindow::fillCalculator(bool readWorkingCycle)
                 break;
             if (record.start == record.end)
                 setWorkingCycleWindow(record, records[CalculatorInfo::WholePeriod], 1.0);
-            // A log changed on disk since it was shown gives no figures of its own.
             SwapFile* file = chart->swapFile;
-            const double average = file->changedSinceShown()
-                                       ? DBL_MAX
-                                       : file->channelAverage(QCPRange(record.start, record.end), 0);
+            const double average = file->channelAverage(QCPRange(record.start, record.end), 0);
             if (average == DBL_MAX) {
-                record.status = CalculatorInfo::EmptyLog;
+                // A log changed on disk since it was shown gives no figures of its own.
+                record.status = file->foundChanged() ? CalculatorInfo::LogChanged : CalculatorInfo::EmptyLog;
                 calculator->recalculate(records);
                 return;
             }

@@ -113,10 +113,6 @@ bool MainWindow::readChartWindow(GLWidget* chart, double centre, double width)
         chart->clearData();
         return true;
     }
-    // Changed by another program since it was shown: the chart, its title, the strip and
-    // the report bar go on showing the log as it was, and the status line says why.
-    if (file->changedSinceShown())
-        return false;
     // The window is read aside and shown once it is whole: a log that can no longer be
     // read to its end keeps showing what it showed.
     ChannelMaps window;
@@ -126,8 +122,12 @@ bool MainWindow::readChartWindow(GLWidget* chart, double centre, double width)
         for (qsizetype i = 0; i < window.size(); ++i)
             if (window.at(i))
                 *chart->channelMaps.at(i) = *window.at(i);
+        return true;
     }
-    return true;
+    // Refused, as changed by another program since it was shown: the chart, its time
+    // axis, its title, the strip and the report bar go on showing the log as it was, and
+    // the status line says why.
+    return !file->foundChanged();
 }
 
 void MainWindow::centreKeyAxis(double centre, double width)

@@ -111,7 +111,8 @@ void MainWindow::on_swapFileError(int code)
                   5000);
         return;
     }
-    // A log changed under the tab stays so: the words stay until something else is said.
+    // A log changed under the tab stays so: the words stay while the tab is shown, until
+    // something else is said (followChangedLog).
     showError([code] { return swapFileErrorText(code); }, code == SwapFileErrors::ChangedOnDisk ? 0 : 5000);
 }
 

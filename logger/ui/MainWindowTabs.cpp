@@ -141,6 +141,7 @@ void MainWindow::on_currentTabChanged(int index)
     // An open calculator describes the tab looked at, not the one it was filled from (the
     // readout is emptied by the time-format step above).
     fillCalculator();
+    followChangedLog();
 }
 
 QString MainWindow::logFilter(quint8 kind)
@@ -196,6 +197,13 @@ StatusText saveFailure(StatusText reason)
     return [reason] { return MainWindow::tr("Couldn't save file: %1.").arg(reason()); };
 }
 
+// A log another program changed since the tab showed it is not saved as the one shown.
+StatusText changedLogFailure()
+{
+    return saveFailure(
+        [] { return MainWindow::tr("the log was changed on disk by another program since the tab showed it"); });
+}
+
 } // namespace
 
 bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message)
@@ -210,9 +218,14 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
         return false;
     }
     const QFileInfo target(fileName);
-    // Saving a log onto its own file: it is already there.
-    if (target.exists() && QFileInfo(file->fileName()).canonicalFilePath() == target.canonicalFilePath())
-        return true;
+    // Saving a log onto its own file: it is already there, as shown unless another
+    // program changed it since.
+    if (target.exists() && QFileInfo(file->fileName()).canonicalFilePath() == target.canonicalFilePath()) {
+        if (!file->changedSinceShown())
+            return true;
+        *message = changedLogFailure();
+        return false;
+    }
     // Another tab reads its window from that file whenever it is dragged: replaced under
     // it, the file would be read with the other tab's channels and length.
     if (const int other = tabShowingFile(fileName); other >= 0) {
@@ -238,12 +251,11 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // A capture's swap file is nobody else's and moves.
     const SwapFile::SaveResult result = chart->keepFile ? file->saveCopyAs(fileName) : file->saveAs(fileName);
     QApplication::restoreOverrideCursor();
-    if (result.saved) {
-        // The log is shown now from where it was saved.
-        file->markShown();
+    if (result.saved)
         return true;
-    }
-    if (result.reason.isEmpty())
+    if (result.changedOnDisk)
+        *message = changedLogFailure();
+    else if (result.reason.isEmpty())
         *message = saveFailure([] { return swapFileErrorText(4); });
     else
         *message = saveFailure([error = result.error, said = result.reason] { return systemReason(error, said); });

@@ -103,8 +103,8 @@ bool writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
 WithinOneSecond::WithinOneSecond()
 {
     stampTimes() = [](FileStamp& stamp) {
-        stamp.modifiedSeconds = stamp.changedSeconds = 1000;
-        stamp.modifiedNanoseconds = stamp.changedNanoseconds = 0;
+        stamp.modifiedSeconds = 1000;
+        stamp.modifiedNanoseconds = 0;
     };
 }
 

@@ -411,6 +411,56 @@ private slots:
         QCOMPARE(QFile::exists(m_source), how == QLatin1String("copy"));
         QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
     }
+
+    // The caller is asked whether the source is still what it was once its copy is
+    // whole and on the disk, before the copy takes the target's place. Changed meanwhile
+    // (another program wrote it), nothing is put in place: the target keeps what it held,
+    // no partial file stays and the source stays, by a copy and by a move across file
+    // systems alike. A rename moves the file itself and asks nothing.
+    void sourceChangedWhileCopied_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList copied{"open partial", "fchmod partial", "write partial", "fsync partial", "asked"};
+        QTest::newRow("copy, changed") << "copy" << true << copied + QStringList{"unlink partial"};
+        QTest::newRow("copy, unchanged")
+            << "copy" << false << copied + QStringList{"rename partial target", "fsync folder"};
+        const QStringList across{"fchmod source", "fsync source", "rename source target EXDEV", "fchmod source"};
+        QTest::newRow("move across, changed") << "across" << true << across + copied + QStringList{"unlink partial"};
+        QTest::newRow("move across, unchanged")
+            << "across" << false
+            << across + copied + QStringList{"rename partial target", "fsync folder", "unlink source"};
+        QTest::newRow("move") << "move" << false
+                              << QStringList{"fchmod source", "fsync source", "rename source target", "fsync folder"};
+    }
+    void sourceChangedWhileCopied()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        QFETCH(QStringList, calls);
+        const QByteArray older = "an older log";
+        writeBytes(m_target, older);
+        CallLog::roles = {{QFileInfo(m_source).absoluteFilePath(), "source"},
+                          {QFileInfo(m_target).absoluteFilePath(), "target"},
+                          {QFileInfo(m_target).absolutePath(), "folder"}};
+        LogFileMove::Result result;
+        {
+            CallLog log(how == QLatin1String("across"), false);
+            const LogFileMove::SourceUnchanged unchanged = [changed] {
+                CallLog::note(QStringLiteral("asked"));
+                return !changed;
+            };
+            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target, unchanged)
+                                                  : LogFileMove::move(m_source, m_target, unchanged);
+        }
+        QCOMPARE(CallLog::calls, calls);
+        QCOMPARE(result.done, !changed);
+        QCOMPARE(result.sourceChanged, changed);
+        QCOMPARE(readAll(m_target), changed ? older : m_log);
+        QCOMPARE(QFile::exists(m_source), changed || how == QLatin1String("copy"));
+        QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogFileMove)

@@ -464,6 +464,74 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    // Once a log is shown, every read of it and every save first asks whether it is
+    // still the log shown, by what a change of its bytes moves. Another program cut it
+    // shorter or rewrote it in place (its modification time moved, as a write moves it):
+    // each read and save is refused with ChangedOnDisk, and what the object holds of the
+    // log (its end, its overview and time range, its file) stays. A change of its entry
+    // alone (its mode) refuses nothing.
+    void readsOfAShownLogThatChanged_data()
+    {
+        QTest::addColumn<int>("change"); // 0 its mode, 1 cut shorter, 2 rewritten in place
+        QTest::addColumn<int>("read");
+        const char* const changes[] = {"mode changed", "cut shorter", "rewritten in place"};
+        const char* const reads[] = {"a window", "the overview", "an average", "its figures",
+                                     "its end", "save", "save a copy"};
+        for (int change = 0; change < 3; ++change)
+            for (int read = 0; read < 7; ++read)
+                QTest::addRow("%s, %s", changes[change], reads[read]) << change << read;
+    }
+    void readsOfAShownLogThatChanged()
+    {
+        QFETCH(int, change);
+        QFETCH(int, read);
+        const QString path = soundLog("shown.talvo", evenKeys(160, period8Hz));
+        const QString saved = m_dir.filePath("shown-saved.talvo");
+        QFile::remove(saved);
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 4, maps));
+        file.markShown();
+        const double endTime = file.endTime();
+        const QCPRange timeRange = file.timeRange;
+        const int overviewPoints = file.overview->size();
+        QCOMPARE(endTime, 159 * 0.125);
+
+        if (change == 0)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        else if (change == 1)
+            QVERIFY(QFile::resize(path, LogFormat::headerBlockSize + 40 * 24));
+        else
+            QVERIFY(GeneratedRun::writeInPlace(path, LogFormat::headerBlockSize + 40 * 24 + 8,
+                                               GeneratedRun::doubleBytes(5e6)));
+        QSignalSpy errors(&file, &SwapFile::swapFileError);
+        ChannelMaps window = emptyMaps(3);
+        bool done = false;
+        switch (read) {
+        case 0: done = file.readWindow(15, 4, window) && !window[0]->isEmpty(); break;
+        case 1: done = file.decimateAll(nullptr); break;
+        case 2: done = file.channelAverage(QCPRange(15, 16), 0) != DBL_MAX; break;
+        case 3: done = file.readReport().count == 160; break;
+        case 4: done = file.readEndTime(); break;
+        case 5: done = file.saveAs(saved).saved; break;
+        default: done = file.saveCopyAs(saved).saved; break;
+        }
+        const bool changed = change != 0;
+        QCOMPARE(done, !changed);
+        QCOMPARE(file.foundChanged(), changed);
+        QCOMPARE(lastCode(errors) == SwapFileErrors::ChangedOnDisk, changed);
+        if (!changed)
+            return;
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(file.fileName(), path);
+        QVERIFY(!QFile::exists(saved));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(file.endTime(), endTime);
+        QCOMPARE(file.timeRange, timeRange);
+        QCOMPARE(file.overview->size(), overviewPoints);
+        QVERIFY(window[0]->isEmpty());
+    }
+
     // Every file of the generated logs opens with exactly the samples it holds: no
     // zero fill and no byte of an end block becomes a sample, no sample is lost, and the
     // figures come from the end block only where it agrees with the records.

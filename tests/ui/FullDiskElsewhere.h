@@ -12,6 +12,15 @@
 
 #include <unistd.h>
 
+// A rename that fails as across file systems (EXDEV) unless it stays in one folder.
+inline int renameWithinFolderOnly(const char* from, const char* to)
+{
+    if (QFileInfo(QFile::decodeName(from)).absolutePath() == QFileInfo(QFile::decodeName(to)).absolutePath())
+        return ::rename(from, to);
+    errno = EXDEV;
+    return -1;
+}
+
 // A target on another file system whose disk takes `room` more bytes: the rename of a
 // log to it from another folder fails as it does across file systems (a rename within
 // the target's folder goes through), and a copy's writes stop with a full disk once the
@@ -23,20 +32,13 @@ public:
     {
         s_room = room;
         LogFileMove::SystemCalls calls = LogFileMove::defaultSystemCalls();
-        calls.rename = &renameAcross;
+        calls.rename = &renameWithinFolderOnly;
         calls.write = &writeUntilFull;
         LogFileMove::systemCalls() = calls;
     }
     ~FullDiskElsewhere() { LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls(); }
 
 private:
-    static int renameAcross(const char* from, const char* to)
-    {
-        if (QFileInfo(QFile::decodeName(from)).absolutePath() == QFileInfo(QFile::decodeName(to)).absolutePath())
-            return ::rename(from, to);
-        errno = EXDEV;
-        return -1;
-    }
     static ssize_t writeUntilFull(int fd, const void* data, size_t size)
     {
         if (s_room <= 0) {

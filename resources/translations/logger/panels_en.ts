@@ -110,6 +110,10 @@
         <source>Wrong value</source>
         <translation>Wrong value</translation>
     </message>
+    <message>
+        <source>The log was changed on disk by another program: no figures are read from it.</source>
+        <translation>The log was changed on disk by another program: no figures are read from it.</translation>
+    </message>
 </context>
 <context>
     <name>ControlPanel</name>

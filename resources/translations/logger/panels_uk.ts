@@ -110,6 +110,10 @@
         <source>Wrong value</source>
         <translation>Неправильне значення</translation>
     </message>
+    <message>
+        <source>The log was changed on disk by another program: no figures are read from it.</source>
+        <translation>Журнал змінила на диску інша програма: дані з нього більше не читаються.</translation>
+    </message>
 </context>
 <context>
     <name>ControlPanel</name>

@@ -346,6 +346,10 @@ Do you want to replace it?</translation>
         <source>No such file or directory</source>
         <translation>No such file or directory</translation>
     </message>
+    <message>
+        <source>the log was changed on disk by another program since the tab showed it</source>
+        <translation>the log was changed on disk by another program since the tab showed it</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

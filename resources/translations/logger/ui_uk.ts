@@ -346,6 +346,10 @@ Do you want to replace it?</source>
         <source>No such file or directory</source>
         <translation>немає такого файлу або каталогу</translation>
     </message>
+    <message>
+        <source>the log was changed on disk by another program since the tab showed it</source>
+        <translation>журнал змінила на диску інша програма відтоді, як вкладка його показала</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
