@@ -1,6 +1,7 @@
 #include "LogExtent.h"
 
 #include "LogHeaderRule.h"
+#include "WorkerThreads.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -12,7 +13,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace LogExtent {
@@ -224,20 +227,32 @@ bool isSampleKey(const Log& log, double key)
 // record has none): no "no value" marker among its values, and a key on the grid of one
 // of the log's periods that rises by at least about that period and by less than the
 // sample counter can jump. The periods it does not fit are dropped.
+inline bool valuesAreInstruments(const Log& log, const char* record)
+{
+    for (int v = 1; v <= log.values; ++v) {
+        if (!isInstrumentValue(record + v * qint64(sizeof(double))))
+            return false;
+    }
+    return true;
+}
+
+// Whether a key `step` above the sample before it lies on the grid of `period`, at least
+// about a period and less than the sample counter can jump above it.
+inline bool stepOnGrid(double key, double step, double period)
+{
+    return onGrid(key, period) && step >= leastStepPeriods * period && step <= mostStepPeriods * period;
+}
+
 bool isSample(const Log& log, const char* record, bool first, double previous)
 {
     const double key = readDoubleLE(record);
     if (!isKeyValue(key) || (!first && !(key > previous)))
         return false;
-    for (int v = 1; v <= log.values; ++v) {
-        if (!isInstrumentValue(record + v * qint64(sizeof(double))))
-            return false;
-    }
+    if (!valuesAreInstruments(log, record))
+        return false;
     const double step = first ? key : key - previous;
     return narrowPeriods(log, [&](double period) {
-        return onGrid(key, period)
-            && (first ? step <= mostFirstPeriods * period
-                      : step >= leastStepPeriods * period && step <= mostStepPeriods * period);
+        return first ? onGrid(key, period) && step <= mostFirstPeriods * period : stepOnGrid(key, step, period);
     });
 }
 
@@ -372,6 +387,115 @@ bool displacedReport(const Log& log, qint64 index, const char* record, const cha
     return runResumesAfter(log, index, index >= 1 ? previous : 0.0, readDoubleLE(block), count);
 }
 
+// How many of the `count` records from `records` on are samples of a cut-off log with no
+// hole open, each after the one before it (the first after a sample keyed `previous`),
+// once the log is down to its one period: what isSample and displacedReport say of them,
+// in one loop. A record whose first value is zero ends the run: whether a block starts
+// there is left to displacedReport.
+qint64 plainRun(const Log& log, const char* records, qint64 count, double previous)
+{
+    const double period = log.periods.front();
+    qint64 n = 0;
+    for (; n < count; ++n, records += log.recordSize) {
+        const double key = readDoubleLE(records);
+        if (!isKeyValue(key) || !(key > previous) || zeroWord(records + lowerKeyAt)
+            || !valuesAreInstruments(log, records) || !stepOnGrid(key, key - previous, period))
+            break;
+        previous = key;
+    }
+    return n;
+}
+
+// How the pieces of a cut-off log are shared among threads (shareScan()).
+std::atomic<int> sharedThreads{-1};
+// Fewer records than this to a thread cost more to hand over than to judge.
+std::atomic<qint64> leastStretch{16384};
+
+// The threads that judge a cut-off log's pieces beside the scan: one fewer than the
+// machine's cores, at most seven, unless set otherwise.
+int scanThreads()
+{
+    const int set = sharedThreads.load();
+    return set >= 0 ? set : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8)) - 1;
+}
+
+// The runs of samples of a piece of a cut-off log, judged on several cores. The piece is
+// cut into stretches, and each stretch after the first is judged by plainRun from its
+// first record on as though the record before it were the last sample: which it is
+// whenever the scan, going in file order, reaches the stretch among samples. The scan
+// then takes the stretch's run as judged, and judges the records of the stretch it stands
+// in itself, up to the next stretch; its answers are those of one pass.
+class PlainRuns
+{
+public:
+    // `threads` beside the scan's own, started with the first piece long enough to share;
+    // with none, the scan judges each stretch where it reaches it.
+    explicit PlainRuns(int threads)
+        : m_threads(threads)
+    {
+    }
+
+    // Starts judging the stretches of the `records` records at `bytes` on the other
+    // threads. The bytes stay as they are until forget() or the end of this object.
+    void judge(const Log& log, const char* bytes, qint64 records)
+    {
+        forget();
+        const qint64 stretches = m_threads + 1;
+        if (stretches < 2 || log.periods.size() != 1 || records < stretches * leastStretch.load())
+            return;
+        if (!m_workers)
+            m_workers = std::make_unique<WorkerThreads>(m_threads);
+        m_stretch = (records + stretches - 1) / stretches;
+        m_runs.assign(size_t((records - 1) / m_stretch), 0);
+        std::vector<std::function<void()>> jobs;
+        for (qint64 start = m_stretch; start < records; start += m_stretch) {
+            const char* from = bytes + start * log.recordSize;
+            const double previous = readDoubleLE(from - log.recordSize);
+            const qint64 count = std::min(m_stretch, records - start);
+            qint64* run = &m_runs[size_t(start / m_stretch - 1)];
+            jobs.push_back([&log, from, count, previous, run] { *run = plainRun(log, from, count, previous); });
+        }
+        m_workers->start(std::move(jobs));
+        m_judging = true;
+    }
+
+    // How many of the `records` records at `bytes` are samples from record `r` on, after
+    // the sample keyed `previous` just before it, within the stretch `r` stands in.
+    qint64 from(const Log& log, const char* bytes, qint64 r, qint64 records, double previous)
+    {
+        if (m_stretch == 0)
+            return plainRun(log, bytes + r * log.recordSize, records - r, previous);
+        const qint64 stretch = r / m_stretch;
+        if (r % m_stretch == 0 && stretch > 0) {
+            settle();
+            return m_runs[size_t(stretch - 1)];
+        }
+        const qint64 end = std::min(records, (stretch + 1) * m_stretch);
+        return plainRun(log, bytes + r * log.recordSize, end - r, previous);
+    }
+
+    // Waits for the threads still judging, and forgets what they found.
+    void forget()
+    {
+        settle();
+        m_stretch = 0;
+    }
+
+private:
+    void settle()
+    {
+        if (m_judging)
+            m_workers->wait();
+        m_judging = false;
+    }
+
+    int m_threads;
+    std::unique_ptr<WorkerThreads> m_workers;
+    qint64 m_stretch = 0;
+    std::vector<qint64> m_runs;
+    bool m_judging = false;
+};
+
 // Reads of a cut-off log's records, and of every record of a sound one, go in pieces of
 // scanBytes. A piece that cannot be read is narrowed down to the stretches of this size
 // that cannot: a bad sector costs only the records it covers.
@@ -421,14 +545,18 @@ public:
     }
 
     // Goes through the first `limit` records; false once the samples have ended.
-    bool piece(qint64 first, qint64 records, const char* bytes, const std::vector<std::pair<qint64, qint64>>& unreadable)
+    bool piece(qint64 first, qint64 records, const char* bytes, const std::vector<std::pair<qint64, qint64>>& unreadable,
+               PlainRuns& plainRuns)
     {
         m_runStart = -1;
         for (qint64 r = 0; r < records; ++r) {
-            // A sound log's records, with no hole open, need only rise up to the last key:
-            // one comparison each, as cheap as the read that brought them.
-            if (m_lastKey && !m_holeOpen && m_taken > 0 && unreadable.empty()) {
-                const qint64 run = risingRun(bytes + r * m_log.recordSize, records - r);
+            // With no hole open, a sound log's records need only rise up to the last key:
+            // one comparison each, as cheap as the read that brought them; a cut-off
+            // log's are judged in one loop once one period is left.
+            if (inSamples(unreadable)) {
+                const char* from = bytes + r * m_log.recordSize;
+                const qint64 run = m_lastKey ? risingRun(from, records - r)
+                                             : plainRuns.from(m_log, bytes, r, records, m_previous);
                 if (run > 0) {
                     if (m_runStart < 0)
                         m_runStart = first + r;
@@ -488,6 +616,15 @@ public:
     bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
 
 private:
+    // Whether the scan is among samples, the last one taken, no hole open and no record
+    // past one waiting to be borne out, in a piece read whole: records there are taken
+    // in runs.
+    bool inSamples(const std::vector<std::pair<qint64, qint64>>& unreadable) const
+    {
+        return !m_holeOpen && !m_unconfirmed && m_taken > 0 && unreadable.empty()
+            && (m_lastKey || m_log.periods.size() == 1);
+    }
+
     // How many of the `count` records from `records` on each rise above the one before
     // (the first above the last sample) and lie no later than the last key.
     qint64 risingRun(const char* records, qint64 count) const
@@ -735,18 +872,25 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
     QByteArray piece;
     std::vector<std::pair<qint64, qint64>> unreadable;
     SampleScan samples(log, lastKey, visit, scan);
+    // Declared after the piece: its threads end before the bytes they judge go.
+    PlainRuns plainRuns(lastKey ? 0 : scanThreads());
     for (qint64 first = 0; first < limit; first += perPiece) {
         if (progress && !progress(first * log.recordSize, limit * log.recordSize)) {
             scan.cancelled = true;
             return;
         }
         const qint64 records = std::min(perPiece, limit - first);
+        plainRuns.forget();
         piece.resize(records * log.recordSize);
         unreadable.clear();
         readNarrowing(log, log.offsetOf(first), piece.size(), piece.data(), unreadable);
         if (first == 0)
             samples.noteFirstRecord(piece.constData());
-        if (!samples.piece(first, records, piece.constData(), unreadable))
+        // A sound log's records need only rise; a piece with bytes that cannot be read is
+        // judged record by record.
+        if (!lastKey && unreadable.empty())
+            plainRuns.judge(log, piece.constData(), records);
+        if (!samples.piece(first, records, piece.constData(), unreadable, plainRuns))
             break;
     }
     samples.finish();
@@ -865,6 +1009,12 @@ std::atomic<qint64> totalRead{0};
 qint64 bytesRead()
 {
     return totalRead.load();
+}
+
+void shareScan(int threads, qint64 leastRecords)
+{
+    sharedThreads = threads;
+    leastStretch = std::max<qint64>(1, leastRecords);
 }
 
 Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteReader& reader,

@@ -2,7 +2,7 @@
 // seam, some of which cannot be read. The input's first four bytes name a stretch of the
 // file whose reads fail (its start in 16-byte units, its length in bytes; a length of 0
 // fails nothing); the rest is the file. Whatever the bytes, the answer is the same twice,
-// names whole records before any report block, its holes lie in file order strictly among
+// and the same judged on one thread or shared among several; it names whole records before any report block, its holes lie in file order strictly among
 // the samples, and every record it takes as a sample was read whole and has a key above
 // the one before it.
 
@@ -112,11 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(first >= 0 && count > 0 && first + count <= records);
     };
 
+    LogExtent::shareScan(0);
     const LogExtent::Records everyRecord =
         LogExtent::findRecords(fileSize, header, read, {}, visit, LogExtent::Reading::EveryRecord);
     checkShape(everyRecord, fileSize, recordSize);
     checkSamples(everyRecord, file, recordSize, failing);
     FUZZ_CHECK(sameAnswer(everyRecord, LogExtent::findRecords(fileSize, header, read)));
+    // Shared among threads in stretches of a record or more, the answer is the same.
+    LogExtent::shareScan(3, 1 + data[0] % 4);
+    FUZZ_CHECK(sameAnswer(everyRecord, LogExtent::findRecords(fileSize, header, read)));
+    LogExtent::shareScan(0);
 
     const LogExtent::Records endOnly =
         LogExtent::findRecords(fileSize, header, read, {}, {}, LogExtent::Reading::EndOnly);

@@ -1,0 +1,41 @@
+#pragma once
+
+// A few threads that stay for the length of one long read (the scan of a cut-off log's
+// records), so that handing them a batch of work costs a wake-up, not a thread's start
+// and end.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkerThreads
+{
+public:
+    // `count` threads; none where `count` is below 1.
+    explicit WorkerThreads(int count);
+    ~WorkerThreads();
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+
+    int count() const { return int(m_threads.size()); }
+
+    // Hands the jobs to the threads, which run each once, in no set order. The jobs of an
+    // earlier call are all done first.
+    void start(std::vector<std::function<void()>> jobs);
+    // Returns once every job handed over has run.
+    void wait();
+
+private:
+    void work();
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::function<void()>> m_jobs;
+    size_t m_next = 0;      // the next job a thread takes
+    size_t m_unfinished = 0; // jobs handed over and not yet run to their end
+    bool m_stopping = false;
+};
