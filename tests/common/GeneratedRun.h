@@ -57,6 +57,13 @@ QByteArray doubleBytes(double value);
 QByteArray blockBytes(const ChannelStatistics& statistics);
 bool zeroFrom(const QByteArray& bytes, qint64 offset);
 
+// Whether record `record` of a log `file` of `recordSize`-byte records reaches into a
+// sector that a crash lost: 512 bytes on the file's own grain (the last one cut short by
+// the file's end) that are all zero and hold a whole key of a record after the first. No
+// sector a run writes is all zero, for keys after the first lie above 0: what the record
+// held there did not survive, whatever the bytes read.
+bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record);
+
 // Where the samples of the log `file` end, read straight from its bytes.
 LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header);
 
