@@ -570,7 +570,7 @@ private:
             Hole hole;
             hole.first = m_holeFirst;
             hole.count = index - m_holeFirst;
-            hole.keyBefore = m_taken == 0 ? 0.0 : m_previous;
+            hole.keyBefore = m_taken == 0 ? firstKeyOfHole(hole.count, key) : m_previous;
             hole.keyAfter = key;
             hole.unreadable = m_holeUnreadable;
             hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
@@ -583,6 +583,15 @@ private:
         m_previous = key;
         ++m_taken;
         m_end = index + 1;
+    }
+
+    // The key of the first of the `count` records before the first sample (keyed `key`),
+    // had they followed one another a period apart: the latest their stretch can start.
+    // Reports lost among them would move it earlier, which no byte left tells.
+    double firstKeyOfHole(qint64 count, double key) const
+    {
+        const double period = m_log.periods.empty() ? 0.0 : m_log.periods.front();
+        return std::max(0.0, key - double(count) * period);
     }
 
     // The record taken past the hole is none: the hole goes on from where it started, and

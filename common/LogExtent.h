@@ -67,7 +67,9 @@ struct Hole
 {
     qint64 first = 0;          // index of its first record
     qint64 count = 0;          // records it covers
-    double keyBefore = 0;      // key of the sample before it
+    // Key of the sample before it; for a hole before the first sample, the key its first
+    // record held, taken as one period per record before the sample after it.
+    double keyBefore = 0;
     double keyAfter = 0;       // key of the sample after it
     bool unreadable = false;   // a read failed there (else its bytes were no samples)
     qint64 recordsBefore = 0;  // records of the holes before this one

@@ -127,15 +127,20 @@ class TestWrittenLogs : public QObject
                 return false;
             }
         }
-        // Each hole lies between samples, and is told by the keys of those on its sides.
-        const auto keyOf = [&](qint64 place) {
-            return readDoubleLE(damaged.constData() + LogFormat::headerBlockSize + place * whole.recordSize);
+        // Each hole lies between samples, and is told by the keys of those on its sides;
+        // one before the first sample from no earlier than the log's first record.
+        const auto keyOf = [&](const QByteArray& bytes, qint64 place) {
+            return readDoubleLE(bytes.constData() + LogFormat::headerBlockSize + place * whole.recordSize);
         };
+        const double firstKey = keyOf(whole.bytes, 0);
         qint64 next = 0; // the first place a hole can start at
         for (const LogExtent::Hole& hole : found.holes) {
             const qint64 after = hole.first + hole.count;
-            if (hole.first < next || hole.count < 1 || !seen.contains(after) || hole.keyAfter != keyOf(after)
-                || (hole.first > 0 && (!seen.contains(hole.first - 1) || hole.keyBefore != keyOf(hole.first - 1)))) {
+            const bool toldBefore = hole.first > 0
+                ? seen.contains(hole.first - 1) && hole.keyBefore == keyOf(damaged, hole.first - 1)
+                : hole.keyBefore >= firstKey - 1e-9 * std::max(1.0, firstKey) && hole.keyBefore < hole.keyAfter;
+            if (hole.first < next || hole.count < 1 || !seen.contains(after) || hole.keyAfter != keyOf(damaged, after)
+                || !toldBefore) {
                 *why += "the hole of " + QByteArray::number(hole.count) + " records at " + QByteArray::number(hole.first)
                     + " told from " + QByteArray::number(hole.keyBefore) + " s to " + QByteArray::number(hole.keyAfter)
                     + " s";
