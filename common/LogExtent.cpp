@@ -479,13 +479,6 @@ public:
         if (m_unconfirmed && !confirmedByWhatFollows())
             revertUnconfirmed();
         m_unconfirmed.reset();
-        // A first record of zeros before zeros a crash left, with nothing after them: zero
-        // fill, no sample at time 0 of value 0.
-        if (m_holeOpen && !m_holeUnreadable && m_taken == 1 && m_end == 1 && m_holeFirst == 1 && m_firstRecordZero
-            && m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize) {
-            m_taken = 0;
-            m_end = 0;
-        }
         m_out.count = m_end;
     }
     bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
@@ -560,13 +553,6 @@ private:
         if (m_holeOpen && !m_lastKey)
             m_unconfirmed = Before{m_previous, m_taken, m_end, m_holeFirst, index};
         if (m_holeOpen) {
-            // A first record of zeros with a hole right after it is zero fill like the
-            // hole: no sample at time 0 of value 0.
-            if (m_holeFirst == 1 && m_taken == 1 && m_firstRecordZero) {
-                m_holeFirst = 0;
-                m_taken = 0;
-                m_previous = 0;
-            }
             Hole hole;
             hole.first = m_holeFirst;
             hole.count = index - m_holeFirst;
@@ -751,12 +737,6 @@ private:
         return false;
     }
 
-public:
-    void noteFirstRecord(const char* record)
-    {
-        m_firstRecordZero = allZero(record, m_log.recordSize);
-    }
-
 private:
     const Log& m_log;
     const double* m_lastKey;
@@ -767,7 +747,6 @@ private:
     qint64 m_taken = 0;      // samples so far
     qint64 m_end = 0;        // record place after the last sample
     qint64 m_runStart = -1;  // first record of the samples of this piece not yet visited
-    bool m_firstRecordZero = false;
     std::optional<Before> m_unconfirmed;
     bool m_holeOpen = false;
     qint64 m_holeFirst = 0;
@@ -799,8 +778,6 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
         piece.resize(records * log.recordSize);
         unreadable.clear();
         readNarrowing(log, log.offsetOf(first), piece.size(), piece.data(), unreadable);
-        if (first == 0)
-            samples.noteFirstRecord(piece.constData());
         if (!samples.piece(first, records, piece.constData(), unreadable))
             break;
     }

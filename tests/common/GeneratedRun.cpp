@@ -89,6 +89,15 @@ bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record)
     return false;
 }
 
+bool emptyRunLeft(const QByteArray& file)
+{
+    const QByteArray fresh = blockBytes(freshStatistics());
+    qint64 at = header;
+    while (at < file.size() && at - header < fresh.size() && file.at(at) == fresh.at(at - header))
+        ++at;
+    return file.size() >= header && zeroFrom(file, at);
+}
+
 LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
 {
     return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {

@@ -64,6 +64,12 @@ bool zeroFrom(const QByteArray& bytes, qint64 offset);
 // held there did not survive, whatever the bytes read.
 bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record);
 
+// Whether the bytes of the log `file` after its header block are what an empty run's log
+// leaves there: its end block (the fresh statistics record) whole, cut short or zeroed
+// from some byte on, and only zeros after it. A first record of zeros (a sample at time 0
+// of value 0) reads the same.
+bool emptyRunLeft(const QByteArray& file);
+
 // Where the samples of the log `file` end, read straight from its bytes.
 LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header);
 

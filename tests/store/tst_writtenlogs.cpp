@@ -91,9 +91,11 @@ class TestWrittenLogs : public QObject
             const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
             const qint64 stop = begin + whole.recordSize;
             const bool touched = begin < to && from < stop;
-            // A first record of zeros (time 0, values 0) with zeros after it reads as zero
-            // fill as well: either answer is right.
-            const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize;
+            // A first record of zeros (time 0, values 0) with only zeros after it (or what
+            // an empty run's end block leaves) reads as zero fill as well: either answer is
+            // right.
+            const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize
+                && GeneratedRun::emptyRunLeft(damaged);
             // A record that reaches into a sector a crash lost did not survive whole.
             const bool lost = GeneratedRun::inLostSector(damaged, whole.recordSize, p);
             if (!touched && !lost && stop <= end && !seen.contains(p) && !zeroFirst) {
@@ -181,6 +183,16 @@ class TestWrittenLogs : public QObject
             plan.firstCounter = counters[random() % 5];
             plan.lostAt = random() % 3 == 0 ? int(random() % plan.reports) : -1;
             plan.zero = random() % 4 == 0;
+            all.append(plan);
+        }
+        // One sample at time 0 of value 0: its end block, cut or zeroed, is all that tells
+        // it from zero fill and from an empty run's block.
+        for (const QList<int>& channels : analyzerSets) {
+            Plan plan;
+            plan.channels = channels;
+            plan.reports = 1;
+            plan.rows = 1;
+            plan.zero = true;
             all.append(plan);
         }
         return all;
@@ -524,7 +536,7 @@ private slots:
             // to the end, zero filled to the page's end and a page beyond (a crash before the
             // file system wrote them), or a stale page of zeros holding a small number: every
             // record before the damage stays, and nothing after it becomes a sample.
-            if (n % 4 == 0) {
+            if (n % 4 == 0 || whole.records == 1) {
                 constexpr qint64 page = 4096;
                 const qint64 from = LogFormat::headerBlockSize + std::max<qint64>(0, whole.records - 2) * whole.recordSize;
                 for (qint64 at = from; at < whole.bytes.size(); ++at) {
