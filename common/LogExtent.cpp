@@ -737,7 +737,6 @@ private:
         return false;
     }
 
-private:
     const Log& m_log;
     const double* m_lastKey;
     const Visit& m_visit;
