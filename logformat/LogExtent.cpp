@@ -560,6 +560,7 @@ public:
                 if (run > 0) {
                     if (m_runStart < 0)
                         m_runStart = first + r;
+                    m_keyBeforeLast = run > 1 ? readDoubleLE(bytes + (r + run - 2) * m_log.recordSize) : m_previous;
                     m_previous = readDoubleLE(bytes + (r + run - 1) * m_log.recordSize);
                     m_taken += run;
                     m_end = first + r + run;
@@ -574,10 +575,12 @@ public:
             if (m_unconfirmed) {
                 // The records taken past a hole are borne out by one that follows the one
                 // before it by a single period, by more of them than a block's bytes make,
-                // or by a block after the last that holds its key.
+                // by a block after the last that holds its key, or by a sector a crash lost
+                // after the last: the run wrote on past it (a last record that reaches into
+                // that sector goes with it, as any does).
                 const double key = readDoubleLE(record);
                 if (sample ? oneStep(key) || m_taken - m_unconfirmed->taken > mostRecordsInBlock()
-                           : !unread && closedHere(index, key)) {
+                           : !unread && (closedHere(index, key) || keyInLostSector(index))) {
                     m_unconfirmed.reset();
                 } else if (!sample) {
                     m_runStart = -1;
@@ -590,7 +593,7 @@ public:
                 continue;
             }
             const bool goesOn = m_holeOpen ? widenHole(record, unread) : openHole(index, record, unread);
-            flushRun(first, bytes, index);
+            flushRun(first, bytes, m_end);
             if (!goesOn)
                 return false;
         }
@@ -604,13 +607,6 @@ public:
         if (m_unconfirmed && !confirmedByWhatFollows())
             revertUnconfirmed();
         m_unconfirmed.reset();
-        // A first record of zeros before zeros a crash left, with nothing after them: zero
-        // fill, no sample at time 0 of value 0.
-        if (m_holeOpen && !m_holeUnreadable && m_taken == 1 && m_end == 1 && m_holeFirst == 1 && m_firstRecordZero
-            && m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize) {
-            m_taken = 0;
-            m_end = 0;
-        }
         m_out.count = m_end;
     }
     bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
@@ -694,17 +690,10 @@ private:
         if (m_holeOpen && !m_lastKey)
             m_unconfirmed = Before{m_previous, m_taken, m_end, m_holeFirst, index};
         if (m_holeOpen) {
-            // A first record of zeros with a hole right after it is zero fill like the
-            // hole: no sample at time 0 of value 0.
-            if (m_holeFirst == 1 && m_taken == 1 && m_firstRecordZero) {
-                m_holeFirst = 0;
-                m_taken = 0;
-                m_previous = 0;
-            }
             Hole hole;
             hole.first = m_holeFirst;
             hole.count = index - m_holeFirst;
-            hole.keyBefore = m_taken == 0 ? 0.0 : m_previous;
+            hole.keyBefore = m_taken == 0 ? firstKeyOfHole(hole.count, key) : m_previous;
             hole.keyAfter = key;
             hole.unreadable = m_holeUnreadable;
             hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
@@ -713,9 +702,19 @@ private:
         }
         if (m_runStart < 0)
             m_runStart = index;
+        m_keyBeforeLast = m_previous;
         m_previous = key;
         ++m_taken;
         m_end = index + 1;
+    }
+
+    // The key of the first of the `count` records before the first sample (keyed `key`),
+    // had they followed one another a period apart: the latest their stretch can start.
+    // Reports lost among them would move it earlier, which no byte left tells.
+    double firstKeyOfHole(qint64 count, double key) const
+    {
+        const double period = m_log.periods.empty() ? 0.0 : m_log.periods.front();
+        return std::max(0.0, key - double(count) * period);
     }
 
     // The record taken past the hole is none: the hole goes on from where it started, and
@@ -786,14 +785,55 @@ private:
         m_holeUnreadable = unread;
         m_holeZeroBytes = 0;
         m_mustResume = false;
+        // The sector that holds this record's key was lost with all the bytes in it: the
+        // last sample is part of the hole when it reaches into that sector.
+        const bool lost = !unread && keyInLostSector(index);
+        if (lost && m_taken > 0 && m_log.offsetOf(index) % leastLostBytes != 0)
+            dropLastSample();
         // A sound log's block vouches for its records around any stretch that holds none;
         // a cut-off log's records go on only past zeros a crash left (they start in this
-        // record and reach its end) or bytes that cannot be read.
-        if (!unread && !m_lastKey && record[m_log.recordSize - 1] != 0)
-            return false;
+        // record and reach its end, or fill a sector a record outlasts) or bytes that
+        // cannot be read.
+        if (!unread && !m_lastKey && record[m_log.recordSize - 1] != 0) {
+            if (!lost)
+                return false;
+            // Where the zeros end inside a record, the next one must be a sample.
+            m_mustResume = true;
+        }
         m_holeOpen = true;
         countZeros(record);
         return true;
+    }
+
+    // Whether the sector that holds the key of record `index` (not the first) was lost
+    // in a crash: it is all zero. No sector a run writes is all zero: each holds a key,
+    // and only the first record's key is 0.
+    bool keyInLostSector(qint64 index) const
+    {
+        if (index == 0)
+            return false;
+        const qint64 sector = m_log.offsetOf(index) / leastLostBytes * leastLostBytes;
+        char bytes[leastLostBytes];
+        const qint64 length = std::min(leastLostBytes, m_log.fileSize - sector);
+        return m_log.read(sector, length, bytes) && allZero(bytes, length);
+    }
+
+    // The last sample, whose bytes reach into a lost sector, is part of the hole that
+    // opens after it, and of the hole before it when it was the only sample past that
+    // one: what it held there is not known.
+    void dropLastSample()
+    {
+        --m_taken;
+        m_end = m_holeFirst - 1;
+        m_holeFirst = m_end;
+        m_previous = m_keyBeforeLast;
+        if (!m_out.holes.empty() && m_out.holes.back().first + m_out.holes.back().count == m_end) {
+            const Hole before = m_out.holes.back();
+            m_out.holes.pop_back();
+            m_holeFirst = before.first;
+            m_holeUnreadable = before.unreadable;
+            m_end = before.first;
+        }
     }
 
     bool widenHole(const char* record, bool unread)
@@ -834,22 +874,15 @@ private:
         return false;
     }
 
-public:
-    void noteFirstRecord(const char* record)
-    {
-        m_firstRecordZero = allZero(record, m_log.recordSize);
-    }
-
-private:
     const Log& m_log;
     const double* m_lastKey;
     const Visit& m_visit;
     Records& m_out;
     double m_previous = 0;
+    double m_keyBeforeLast = 0; // key of the sample before the last
     qint64 m_taken = 0;      // samples so far
     qint64 m_end = 0;        // record place after the last sample
     qint64 m_runStart = -1;  // first record of the samples of this piece not yet visited
-    bool m_firstRecordZero = false;
     std::optional<Before> m_unconfirmed;
     bool m_holeOpen = false;
     qint64 m_holeFirst = 0;
@@ -884,8 +917,6 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
         piece.resize(records * log.recordSize);
         unreadable.clear();
         readNarrowing(log, log.offsetOf(first), piece.size(), piece.data(), unreadable);
-        if (first == 0)
-            samples.noteFirstRecord(piece.constData());
         // A sound log's records need only rise; a piece with bytes that cannot be read is
         // judged record by record.
         if (!lastKey && unreadable.empty())

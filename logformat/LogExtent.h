@@ -28,7 +28,10 @@
 // fill, a block and stray bytes never become samples; the one answer left open is a
 // first record of zeros (a sample at time 0 of value 0, or zeros). A stretch among the
 // records that holds no sample (zeros where a crash lost pages, bytes that cannot be
-// read) is a hole, not the end: the samples after it are the log's too.
+// read) is a hole, not the end: the samples after it are the log's too. A record whose
+// bytes reach into it is part of it: a sector that is all zero was lost (no sector a
+// run writes is, for each holds a key and only the first record's key is 0), and what
+// the record held there is not known.
 
 #include "FileStamp.h"
 #include "LogEndBytes.h"
@@ -64,7 +67,9 @@ struct Hole
 {
     qint64 first = 0;          // index of its first record
     qint64 count = 0;          // records it covers
-    double keyBefore = 0;      // key of the sample before it
+    // Key of the sample before it; for a hole before the first sample, the key its first
+    // record held, taken as one period per record before the sample after it.
+    double keyBefore = 0;
     double keyAfter = 0;       // key of the sample after it
     bool unreadable = false;   // a read failed there (else its bytes were no samples)
     qint64 recordsBefore = 0;  // records of the holes before this one
@@ -137,7 +142,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // file order: their bytes, the index of the first sample and how many there are. A
 // reader that passes over every record anyway (the overview) does its work here, so that
 // the log is read once. A record given here may still be dropped in the end (a lone record
-// at time 0 that is part of zero fill): Records::count has the last word.
+// at time 0 that is part of zero fill, the last record of a piece when a sector lost at the
+// start of the next cuts it): Records::count and holes have the last word.
 // `vouched`: the log ends in a sound report block, which holds the run's figures.
 using Visit = std::function<void(const char* records, qint64 first, qint64 count, bool vouched)>;
 

@@ -104,8 +104,9 @@ bool SwapFile::buildOverview(const QString& fileName, int channel, int position,
         readTimeRange();
         return true;
     }
-    // The scan gave a record it dropped in the end (a first record of zeros), or the log
-    // was looked through before: the overview comes from a pass of its own.
+    // The scan gave a record it dropped in the end (a first record of zeros, one a lost
+    // sector cut), or the log was looked through before: the overview comes from a pass
+    // of its own.
     steps = ThresholdOverview(level, threshold);
     steps.add(0, 0);
     steps.add(m_endTime, 0);

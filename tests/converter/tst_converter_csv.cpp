@@ -407,12 +407,13 @@ private slots:
     }
 
     // A log recorded through the logger's own writing code, read back whole.
-    static QByteArray writtenRun(const QString& name, const QString& channels, int reports, int rows, quint16 word)
+    static QByteArray writtenRun(const QString& name, const QString& channels, int reports, int rows, quint16 word,
+                                 quint32 firstCounter = 0)
     {
         QProcess writer;
         writer.start(QStringLiteral(TALVO_WRITE_RUN),
                      {name, QStringLiteral("0"), channels, QString::number(word), QString::number(reports),
-                      QString::number(rows)});
+                      QString::number(rows), QString::number(firstCounter)});
         if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0)
             return QByteArray();
         QFile file(name);
@@ -469,42 +470,62 @@ private slots:
     // A hole of zeros among the records of a log the logger wrote (pages a crash lost;
     // the end block whole or cut) converts the samples on both sides of it and no row of
     // zeros, whole and over a range that spans it, and the summary names the lost stretch.
+    // A record the zeros cut (a sector begins after its key or one of its values) goes
+    // with them: what it held there is lost.
     void holesConvertTheSamplesAroundThem_data()
     {
+        QTest::addColumn<QString>("channels");
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<quint16>("word");
+        QTest::addColumn<quint32>("firstCounter");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("cut");
         QTest::addColumn<bool>("lostAtTheEnd"); // no sample after the zeros: the log ends there
-        QTest::newRow("a sector") << 4096 << 512 << 0 << false;
-        QTest::newRow("a page") << 4096 << 4096 << 0 << false;
-        QTest::newRow("two pages, block cut") << 8192 << 8192 << 60 << false;
-        QTest::newRow("the first page") << 512 << 3584 << 0 << false;
-        QTest::newRow("up to the block") << 44544 << 3968 << 0 << true;
+        // 2000 records of channels 1 and 2, 10 each second: keys 0.0 to 199.9.
+        const QString channels12 = QStringLiteral("1,2");
+        QTest::newRow("a sector") << channels12 << 200 << quint16(1000) << 0u << 4096 << 512 << 0 << false;
+        QTest::newRow("a page") << channels12 << 200 << quint16(1000) << 0u << 4096 << 4096 << 0 << false;
+        QTest::newRow("two pages, block cut") << channels12 << 200 << quint16(1000) << 0u << 8192 << 8192 << 60 << false;
+        QTest::newRow("the first page") << channels12 << 200 << quint16(1000) << 0u << 512 << 3584 << 0 << false;
+        QTest::newRow("up to the block") << channels12 << 200 << quint16(1000) << 0u << 44544 << 3968 << 0 << true;
+        // 400 records of channels 0 and 2, 1 ms apart from 0.001 s: the sector begins
+        // after the key of the record at 0.086 s.
+        const QString channels02 = QStringLiteral("0,2");
+        for (int cut : {0, 120, 1000}) {
+            QTest::addRow("a sector after a key, block cut by %d", cut)
+                << channels02 << 100 << quint16(10) << 1u << 2560 << 512 << cut << false;
+        }
     }
     void holesConvertTheSamplesAroundThem()
     {
+        QFETCH(QString, channels);
+        QFETCH(int, reports);
+        QFETCH(quint16, word);
+        QFETCH(quint32, firstCounter);
         QFETCH(int, from);
         QFETCH(int, length);
         QFETCH(int, cut);
         QFETCH(bool, lostAtTheEnd);
-        // 2000 records of channels 1 and 2, 10 each second: keys 0.0 to 199.9.
         const QString name = path(QStringLiteral("hole.talvo"));
-        const QByteArray whole = writtenRun(name, QStringLiteral("1,2"), 200, 10, 1000);
-        QCOMPARE(whole.size(), 512 + 2000 * 24 + 120);
-        QVERIFY(from + length <= 512 + 2000 * 24);
+        const QByteArray whole = writtenRun(name, channels, reports, word == 10 ? 4 : 10, word, firstCounter);
+        const int values = int(channels.split(QLatin1Char(',')).size());
+        const int recordSize = (values + 1) * 8;
+        const int records = int((whole.size() - 632) / recordSize);
+        QVERIFY(records > 0);
+        QVERIFY(from + length <= 512 + records * recordSize);
         QByteArray bytes = whole.left(whole.size() - cut);
         std::memset(bytes.data() + from, 0, size_t(length));
         QVERIFY(writeFile(name, bytes));
         QVector<int> kept;
         QVector<int> keptInRange; // keys from 20 s to 30 s
-        for (int k = 0; k < 2000; ++k) {
-            // The record the zeros start in keeps its key, and reads as a sample whose
-            // last values are 0: the bytes of a record whose values were 0.
-            const int begin = 512 + k * 24;
-            if (begin < from + length && from < begin + 24 && !(begin + 8 <= from))
+        for (int k = 0; k < records; ++k) {
+            const int begin = 512 + k * recordSize;
+            if (begin + recordSize > bytes.size() || (begin < from + length && from < begin + recordSize))
                 continue;
             kept.append(k);
-            if (k >= 200 && k < 300)
+            const double key = readDoubleLE(bytes.constData() + begin);
+            if (key >= 20 && key < 30)
                 keptInRange.append(k);
         }
         SwapFile reader;
@@ -513,11 +534,14 @@ private slots:
         QCOMPARE(summary.lostStretches, qint64(lostAtTheEnd ? 0 : 1));
         QCOMPARE(summary.recordCount, qint64(kept.size()));
         QCOMPARE(summary.cutOff, cut != 0 || lostAtTheEnd);
+        const bool spansTheRange = readDoubleLE(whole.constData() + 512 + (records - 1) * recordSize) >= 30;
         for (const qint64 start : {qint64(0), qint64(20)}) {
+            if (start > 0 && !spansTheRange)
+                continue;
             QBuffer out;
             out.open(QIODevice::WriteOnly);
             QVERIFY(reader.toCsv(name, csvOptions(true, false, ',', start, start == 0 ? -1 : 10), &out));
-            QCOMPARE(out.data(), rowsOf(bytes, 2, start == 0 ? kept : keptInRange));
+            QCOMPARE(out.data(), rowsOf(bytes, values, start == 0 ? kept : keptInRange));
         }
     }
 

@@ -73,6 +73,31 @@ bool zeroFrom(const QByteArray& bytes, qint64 offset)
     return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
 }
 
+bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record)
+{
+    constexpr qint64 sector = 512;
+    const qint64 begin = header + record * recordSize;
+    const qint64 end = std::min<qint64>(begin + recordSize, file.size());
+    for (qint64 at = begin / sector * sector; at < end; at += sector) {
+        const qint64 stop = std::min<qint64>(at + sector, file.size());
+        const qint64 next = std::max<qint64>(1, (at - header + recordSize - 1) / recordSize);
+        const qint64 key = header + next * recordSize;
+        if (key + qint64(sizeof(double)) <= stop
+            && std::all_of(file.constBegin() + at, file.constBegin() + stop, [](char c) { return c == 0; }))
+            return true;
+    }
+    return false;
+}
+
+bool emptyRunLeft(const QByteArray& file)
+{
+    const QByteArray fresh = blockBytes(freshStatistics());
+    qint64 at = header;
+    while (at < file.size() && at - header < fresh.size() && file.at(at) == fresh.at(at - header))
+        ++at;
+    return file.size() >= header && zeroFrom(file, at);
+}
+
 LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
 {
     return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {

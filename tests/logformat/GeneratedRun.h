@@ -57,6 +57,19 @@ QByteArray doubleBytes(double value);
 QByteArray blockBytes(const ChannelStatistics& statistics);
 bool zeroFrom(const QByteArray& bytes, qint64 offset);
 
+// Whether record `record` of a log `file` of `recordSize`-byte records reaches into a
+// sector that a crash lost: 512 bytes on the file's own grain (the last one cut short by
+// the file's end) that are all zero and hold a whole key of a record after the first. No
+// sector a run writes is all zero, for keys after the first lie above 0: what the record
+// held there did not survive, whatever the bytes read.
+bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record);
+
+// Whether the bytes of the log `file` after its header block are what an empty run's log
+// leaves there: its end block (the fresh statistics record) whole, cut short or zeroed
+// from some byte on, and only zeros after it. A first record of zeros (a sample at time 0
+// of value 0) reads the same.
+bool emptyRunLeft(const QByteArray& file);
+
 // Where the samples of the log `file` end, read straight from its bytes.
 LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header);
 

@@ -19,10 +19,11 @@ using namespace GeneratedRun;
 // cut copy leaves it: cut at every byte of its last two records and its end block, those
 // bytes zeroed to the end, the file extended with zeros from there to the page boundary
 // and a page beyond, and a stale page of zeros holding a small number from there on.
-// Every record before the first damaged byte stays a sample; nothing after it becomes
-// one, but for the record the damage falls in when its key is whole (its values then
-// read like others), and a first record at time 0 of value 0 that only zeros follow may
-// go with them (the bytes are the same).
+// Every record before the first damaged byte stays a sample, but for one that reaches
+// into a sector a crash lost; nothing after it becomes one, but for the record the damage
+// falls in when its key is whole and no lost sector holds it (its values then read like
+// others), and a first record at time 0 of value 0 that only zeros follow (or what an
+// empty run's end block leaves) may go with them (the bytes are the same).
 class TestLogDamage : public QObject
 {
     Q_OBJECT
@@ -54,20 +55,25 @@ class TestLogDamage : public QObject
             return found == n && !cutOff;
         }
         const qint64 damaged = firstDifference(bytes, sound);
-        const qint64 whole = std::clamp<qint64>((damaged - header) / log.recordSize, 0, n);
+        qint64 whole = std::clamp<qint64>((damaged - header) / log.recordSize, 0, n);
+        // A record that reaches into a sector a crash lost did not survive whole, whatever
+        // its bytes read.
+        if (whole > 0 && inLostSector(bytes, log.recordSize, whole - 1))
+            --whole;
         *why = "damaged from byte " + QByteArray::number(damaged) + ": " + QByteArray::number(whole)
             + " genuine records before it, " + QByteArray::number(found) + " found";
         if (found == whole)
             return true;
         // The record the damage falls in, its key whole.
         if (found == whole + 1 && whole < n && log.offsetOf(whole + 1) <= bytes.size()
-            && damaged >= log.offsetOf(whole) + qint64(sizeof(double)))
+            && damaged >= log.offsetOf(whole) + qint64(sizeof(double)) && !inLostSector(bytes, log.recordSize, whole))
             return true;
-        // A first record of zeros reads as a sample at time 0 of value 0, and damage
-        // that leaves zeros there as such a sample: either answer is right.
+        // A first record of zeros that only zeros (or what an empty run's end block leaves)
+        // follow reads as zero fill, and damage that leaves zeros there as a sample at time
+        // 0 of value 0: either answer is right.
         const bool firstRecordZero = bytes.size() >= log.offsetOf(1)
             && bytes.mid(header, int(log.recordSize)).count('\0') == log.recordSize;
-        return firstRecordZero && std::abs(found - whole) == 1 && std::min(found, whole) == 0;
+        return firstRecordZero && ((whole == 1 && found == 0 && emptyRunLeft(bytes)) || (whole == 0 && found == 1));
     }
 
     static QVector<Damaged> damagedCopies(const Log& log, const QByteArray& sound)

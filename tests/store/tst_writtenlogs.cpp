@@ -1,3 +1,4 @@
+#include "GeneratedRun.h"
 #include "LogExtent.h"
 #include "LogRecord.h"
 #include "LoggerState.h"
@@ -21,7 +22,8 @@
 // logger's own, with no notice. Damaged as a crash, a full disk, a cut copy or a bad
 // sector leaves it, every genuine record outside the damage stays a sample, and nothing
 // else becomes one: a hole of zeros or an unreadable stretch among the records costs
-// only the records it covers, whether the end block is whole or cut.
+// only the records it covers, whether the end block is whole or cut, and a sector a
+// crash lost (all zero, where a run writes none) takes every record that reaches into it.
 using namespace WrittenRun;
 
 class TestWrittenLogs : public QObject
@@ -89,10 +91,14 @@ class TestWrittenLogs : public QObject
             const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
             const qint64 stop = begin + whole.recordSize;
             const bool touched = begin < to && from < stop;
-            // A first record of zeros (time 0, values 0) with zeros after it reads as zero
-            // fill as well: either answer is right.
-            const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize;
-            if (!touched && stop <= end && !seen.contains(p) && !zeroFirst) {
+            // A first record of zeros (time 0, values 0) with only zeros after it (or what
+            // an empty run's end block leaves) reads as zero fill as well: either answer is
+            // right.
+            const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize
+                && GeneratedRun::emptyRunLeft(damaged);
+            // A record that reaches into a sector a crash lost did not survive whole.
+            const bool lost = GeneratedRun::inLostSector(damaged, whole.recordSize, p);
+            if (!touched && !lost && stop <= end && !seen.contains(p) && !zeroFirst) {
                 *why = "genuine record " + QByteArray::number(p) + " lost";
                 return false;
             }
@@ -109,6 +115,10 @@ class TestWrittenLogs : public QObject
                 *why += "record place " + QByteArray::number(p) + " taken as a sample, past the genuine ones";
                 return false;
             }
+            if (GeneratedRun::inLostSector(damaged, whole.recordSize, p)) {
+                *why += "record " + QByteArray::number(p) + " that a lost sector cuts taken as a sample";
+                return false;
+            }
             const bool keyTouched = begin < to && from < begin + 8;
             // A first record of zeros reads as a sample at time 0 of value 0: either
             // answer is right.
@@ -118,6 +128,27 @@ class TestWrittenLogs : public QObject
                 *why += "record " + QByteArray::number(p) + " with a damaged key taken as a sample";
                 return false;
             }
+        }
+        // Each hole lies between samples, and is told by the keys of those on its sides;
+        // one before the first sample from no earlier than the log's first record.
+        const auto keyOf = [&](const QByteArray& bytes, qint64 place) {
+            return readDoubleLE(bytes.constData() + LogFormat::headerBlockSize + place * whole.recordSize);
+        };
+        const double firstKey = keyOf(whole.bytes, 0);
+        qint64 next = 0; // the first place a hole can start at
+        for (const LogExtent::Hole& hole : found.holes) {
+            const qint64 after = hole.first + hole.count;
+            const bool toldBefore = hole.first > 0
+                ? seen.contains(hole.first - 1) && hole.keyBefore == keyOf(damaged, hole.first - 1)
+                : hole.keyBefore >= firstKey - 1e-9 * std::max(1.0, firstKey) && hole.keyBefore < hole.keyAfter;
+            if (hole.first < next || hole.count < 1 || !seen.contains(after) || hole.keyAfter != keyOf(damaged, after)
+                || !toldBefore) {
+                *why += "the hole of " + QByteArray::number(hole.count) + " records at " + QByteArray::number(hole.first)
+                    + " told from " + QByteArray::number(hole.keyBefore) + " s to " + QByteArray::number(hole.keyAfter)
+                    + " s";
+                return false;
+            }
+            next = after + 1;
         }
         return true;
     }
@@ -154,6 +185,16 @@ class TestWrittenLogs : public QObject
             plan.zero = random() % 4 == 0;
             all.append(plan);
         }
+        // One sample at time 0 of value 0: its end block, cut or zeroed, is all that tells
+        // it from zero fill and from an empty run's block.
+        for (const QList<int>& channels : analyzerSets) {
+            Plan plan;
+            plan.channels = channels;
+            plan.reports = 1;
+            plan.rows = 1;
+            plan.zero = true;
+            all.append(plan);
+        }
         return all;
     }
 
@@ -181,11 +222,19 @@ private slots:
     // The end of a run as the window ends it: the end time is read from the log's end
     // alone (no pass the window would wait for without a word), and the overview's pass,
     // under its dialog, is the one that looks the records through for holes: the log is
-    // read once. A page lost meanwhile is a hole, and the overview skips it.
+    // read once. A page lost meanwhile is a hole, and the overview skips it, also where
+    // the page begins inside a record.
+    void theEndOfARunReadsTheLogOnce_data()
+    {
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("#0 #1 #2, the page begins with a record") << QList<int>{0, 1, 2};
+        QTest::newRow("#0 #2, the page begins after a key") << QList<int>{0, 2};
+    }
     void theEndOfARunReadsTheLogOnce()
     {
+        QFETCH(QList<int>, channels);
         Plan plan;
-        plan.channels = {0, 1, 2};
+        plan.channels = channels;
         plan.word = 1;
         plan.reports = 2000;
         plan.rows = 10;
@@ -228,6 +277,160 @@ private slots:
         QCOMPARE(overviewEnd, endTime);
     }
 
+    // A sector a crash lost that begins inside a record (after its key, or after one of
+    // its values) takes that record with it: the logger shows the samples on both sides,
+    // no point of the record at 0, names the stretch from the last whole record before
+    // the sector to the first after it, and its report bar's figures leave it out.
+    void aLostSectorTakesTheRecordItCuts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("channels");
+        QTest::addColumn<qint64>("sector");
+        QTest::addColumn<int>("cut");
+        // 400 records 1 ms apart from 0.001 s; the sector begins after the key of the
+        // record at 0.086 s, the next whole record is at 0.108 s.
+        for (int cut : {0, 120, 1000}) {
+            QTest::addRow("analyzer #0 #2, block cut by %d", cut)
+                << int(LogFormat::Analyzer) << QList<int>{0, 2} << qint64(2560) << cut;
+        }
+        // Records of 48 bytes: the sector begins 16 bytes into record 21, 32 into record 10.
+        for (qint64 sector : {1536, 1024}) {
+            for (int cut : {0, 120}) {
+                QTest::addRow("supply of 5 values, sector at %lld, block cut by %d", sector, cut)
+                    << int(LogFormat::PowerSupply) << QList<int>{0, 1, 2, 3, 4} << sector << cut;
+            }
+        }
+    }
+    void aLostSectorTakesTheRecordItCuts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, channels);
+        QFETCH(qint64, sector);
+        QFETCH(int, cut);
+        Plan plan;
+        plan.kind = quint8(kind);
+        plan.channels = channels;
+        plan.reports = 100;
+        plan.rows = 4;
+        plan.firstCounter = 1;
+        const Written whole = write(plan, QStringLiteral("lost-sector.talvo"));
+        QCOMPARE(whole.records, qint64(400));
+        QByteArray damaged = whole.bytes.left(whole.bytes.size() - cut);
+        std::memset(damaged.data() + sector, 0, 512);
+        QFile file(whole.path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(damaged) == damaged.size());
+        file.close();
+        const auto keyOf = [&](qint64 place) {
+            return readDoubleLE(whole.bytes.constData() + LogFormat::headerBlockSize + place * whole.recordSize);
+        };
+        QVector<double> kept;
+        qint64 before = -1;
+        qint64 after = -1;
+        for (qint64 p = 0; p < whole.records; ++p) {
+            const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
+            if (begin + whole.recordSize > damaged.size())
+                break;
+            if (begin < sector + 512 && sector < begin + whole.recordSize) {
+                if (before < 0)
+                    before = p - 1;
+                continue;
+            }
+            if (before >= 0 && after < 0)
+                after = p;
+            kept.append(keyOf(p));
+        }
+        SwapFile reader;
+        ChannelMaps maps;
+        for (int i = 0; i < std::max<int>(3, channels.size()); ++i)
+            maps.append(ChannelMap::create());
+        const bool loaded = kind == LogFormat::Analyzer ? reader.load(whole.path, 1000, maps)
+                                                        : reader.loadPowerLog(whole.path, 1000, maps);
+        detachInstrument();
+        QVERIFY(loaded);
+        const ChannelMap& shown = kind == LogFormat::Analyzer ? maps.at(channels.first()) : maps.at(0);
+        QVector<double> keys;
+        for (auto it = shown->constBegin(); it != shown->constEnd(); ++it) {
+            keys.append(it->key);
+            QVERIFY2(it->value != 0, QByteArray::number(it->key, 'f', 4).constData());
+        }
+        QCOMPARE(keys, kept);
+        QCOMPARE(reader.holes().size(), size_t(1));
+        QCOMPARE(reader.holes().front().keyBefore, keyOf(before));
+        QCOMPARE(reader.holes().front().keyAfter, keyOf(after));
+        if (kind == LogFormat::Analyzer) {
+            const ChannelStatistics figures = reader.readReport();
+            QCOMPARE(figures.count, qint64(kept.size()));
+            QVERIFY(figures.channel[LogFormat::statisticsSlotOf(0)].minimum > 0);
+        }
+        QFile::remove(whole.path);
+    }
+
+    // A sector a crash lost, beginning at every place inside a record that a sector can
+    // begin at, in logs of every channel set of the analyzer and every record size of the
+    // supplies, everyday and all-zero values, the end block whole, cut or gone: no record
+    // it touches is a sample, and every other record is one.
+    void aLostSectorAnywhereInARecordCostsOnlyTheRecordsItTouches()
+    {
+        QVector<Plan> all;
+        for (const QList<int>& channels : {QList<int>{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}}) {
+            Plan plan;
+            plan.channels = channels;
+            all.append(plan);
+        }
+        for (quint8 kind : {quint8(LogFormat::PowerSupply), quint8(LogFormat::PowerSupply600)}) {
+            for (int values = 1; values <= (kind == LogFormat::PowerSupply ? 8 : 32); ++values) {
+                Plan plan;
+                plan.kind = kind;
+                for (int c = 0; c < values; ++c)
+                    plan.channels.append(c);
+                all.append(plan);
+            }
+        }
+        int failures = 0;
+        qint64 cases = 0;
+        QByteArray firstFailure;
+        for (Plan plan : std::as_const(all)) {
+            for (bool zero : {false, true}) {
+                plan.zero = zero;
+                plan.firstCounter = zero ? 0 : 1000;
+                plan.reports = 120;
+                const Written whole = write(plan, QStringLiteral("lost-sectors.talvo"));
+                QVERIFY2(!whole.bytes.isEmpty(), describe(plan).constData());
+                const qint64 recordsEnd = LogFormat::headerBlockSize + whole.records * whole.recordSize;
+                QSet<qint64> offsets;
+                for (qint64 at = LogFormat::headerBlockSize; at + 512 <= recordsEnd; at += 512) {
+                    const qint64 offset = (at - LogFormat::headerBlockSize) % whole.recordSize;
+                    if (offsets.contains(offset))
+                        continue;
+                    offsets.insert(offset);
+                    // One sector, or two with one between them, whose records may be a
+                    // lone sample between two holes. The second is known by its zeros.
+                    for (qint64 sectors : {1, 2}) {
+                        if (sectors == 2 && at + 3 * 512 > recordsEnd)
+                            continue;
+                        for (qint64 cut : {0, 60, 120}) {
+                            QByteArray damaged = whole.bytes.left(whole.bytes.size() - cut);
+                            std::memset(damaged.data() + at, 0, 512);
+                            if (sectors == 2)
+                                std::memset(damaged.data() + at + 2 * 512, 0, 512);
+                            const LogExtent::Records found = judge(damaged, whole.header);
+                            QByteArray why;
+                            ++cases;
+                            if (!holdsWhatWasLeft(whole, damaged, found, at, at + 512, damaged.size(), false, &why)
+                                && failures++ == 0)
+                                firstFailure = describe(plan) + ": " + QByteArray::number(sectors) + " sectors "
+                                    + QByteArray::number(offset) + " bytes into a record at " + QByteArray::number(at)
+                                    + ", block cut by " + QByteArray::number(cut) + ": " + why;
+                        }
+                    }
+                }
+                QFile::remove(whole.path);
+            }
+        }
+        QVERIFY2(failures == 0, (QByteArray::number(failures) + " of " + QByteArray::number(cases)
+                                 + " logs with a lost sector lose or invent samples; first: " + firstFailure)
+                                    .constData());
+    }
 
     void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches()
     {
@@ -333,7 +536,7 @@ private slots:
             // to the end, zero filled to the page's end and a page beyond (a crash before the
             // file system wrote them), or a stale page of zeros holding a small number: every
             // record before the damage stays, and nothing after it becomes a sample.
-            if (n % 4 == 0) {
+            if (n % 4 == 0 || whole.records == 1) {
                 constexpr qint64 page = 4096;
                 const qint64 from = LogFormat::headerBlockSize + std::max<qint64>(0, whole.records - 2) * whole.recordSize;
                 for (qint64 at = from; at < whole.bytes.size(); ++at) {

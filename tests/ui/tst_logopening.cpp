@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -76,14 +77,14 @@ private:
         return header;
     }
 
-    // A log of `records` records with rising keys and a value of 1 per channel, closed by
-    // an end block that agrees with them.
-    static QByteArray logBytes(const SwapFileHeader& header, int records)
+    // A log of `records` records with rising keys from sample `first` on and a value of 1
+    // per channel, closed by an end block that agrees with them.
+    static QByteArray logBytes(const SwapFileHeader& header, int records, qint64 first = 0)
     {
         QByteArray bytes = encodeHeaderBlock(header, 0);
         char value[8];
         for (int r = 0; r < records; ++r) {
-            writeDoubleLE(value, r * 0.001);
+            writeDoubleLE(value, double(first + r) * 0.001);
             bytes.append(value, 8);
             for (int c = 0; c < header.channelCount; ++c) {
                 writeDoubleLE(value, 1.0);
@@ -91,7 +92,7 @@ private:
             }
         }
         ChannelStatistics report = freshStatistics();
-        report.latestKey = (records - 1) * 0.001;
+        report.latestKey = double(first + records - 1) * 0.001;
         report.count = records;
         char block[LogFormat::reportSize];
         encodeStatistics(report, block);
@@ -517,6 +518,34 @@ private slots:
         GLWidget* chart = h.window->currentChart();
         QCOMPARE(chart->statistics.count, scanPiece);
         QCOMPARE(chart->swapFile->endTime(), (scanPiece - 1) * 0.001);
+    }
+
+    // A stretch lost at the very start of a log (its first sector of records zeroed by a
+    // crash) is told from the time its first record held, a period per record before the
+    // first sample, not from 0 s; the end block whole or gone.
+    void aStretchLostAtTheStartIsToldFromItsFirstRecord_data()
+    {
+        QTest::addColumn<bool>("cutOff");
+        QTest::newRow("whole") << false;
+        QTest::newRow("cut off") << true;
+    }
+    void aStretchLostAtTheStartIsToldFromItsFirstRecord()
+    {
+        QFETCH(bool, cutOff);
+        Harness h;
+        h.connectAnalyzer();
+        // Records of three channels from 500 s at 1 kHz: the first sector holds 16 of them.
+        QByteArray bytes = logBytes(headerOf(LogFormat::Analyzer, 0x07, {0, 1, 2}), 1000, 500000);
+        std::memset(bytes.data() + LogFormat::headerBlockSize, 0, 512);
+        if (cutOff)
+            bytes.chop(LogFormat::reportSize);
+        const QString path = writeBytes(tempPath(QStringLiteral("lost-start.talvo")), bytes);
+        QVERIFY(!path.isEmpty());
+        h.window->loadLog(path);
+        QString told = QStringLiteral("A stretch of the log is lost: no samples between 500.0000 s and 500.0160 s.");
+        if (cutOff)
+            told += QStringLiteral("\nThe log was cut off before its end. Samples it holds: 984");
+        QCOMPARE(h.boxes, QStringList{told});
     }
 
     // A log whose disk fails after it was opened: a click on the strip says that the log
