@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -406,17 +406,26 @@ qint64 plainRun(const Log& log, const char* records, qint64 count, double previo
     return n;
 }
 
-// How the pieces of a cut-off log are shared among threads (shareScan()).
-std::atomic<int> sharedThreads{-1};
-// Fewer records than this to a thread cost more to hand over than to judge.
+// How the pieces of a cut-off log are shared among threads (shareScan()): into this many
+// stretches beside the scan's own (-1: as many as there are threads to judge them), of at
+// least this many records each, fewer costing more to hand over than to judge.
+std::atomic<int> sharedStretches{-1};
 std::atomic<qint64> leastStretch{16384};
 
-// The threads that judge a cut-off log's pieces beside the scan: one fewer than the
-// machine's cores, at most seven, unless set otherwise.
-int scanThreads()
+// The threads that judge the stretches of a cut-off log's pieces beside the scan: one
+// fewer than the machine's cores, at most seven. They are started once, when a scan
+// first shares its pieces, and serve every scan after it; a scan that finds them busy
+// with another judges its pieces alone.
+struct JudgingThreads
 {
-    const int set = sharedThreads.load();
-    return set >= 0 ? set : int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8)) - 1;
+    std::mutex use;
+    WorkerThreads threads{int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 8)) - 1};
+};
+
+JudgingThreads& judgingThreads()
+{
+    static JudgingThreads shared;
+    return shared;
 }
 
 // The runs of samples of a piece of a cut-off log, judged on several cores. The piece is
@@ -428,23 +437,23 @@ int scanThreads()
 class PlainRuns
 {
 public:
-    // `threads` beside the scan's own, started with the first piece long enough to share;
-    // with none, the scan judges each stretch where it reaches it.
-    explicit PlainRuns(int threads)
-        : m_threads(threads)
-    {
-    }
+    PlainRuns() = default;
+    // The threads still judging write into m_runs and read the piece: they end first.
+    ~PlainRuns() { settle(); }
+    PlainRuns(const PlainRuns&) = delete;
+    PlainRuns& operator=(const PlainRuns&) = delete;
 
     // Starts judging the stretches of the `records` records at `bytes` on the other
     // threads. The bytes stay as they are until forget() or the end of this object.
     void judge(const Log& log, const char* bytes, qint64 records)
     {
         forget();
-        const qint64 stretches = m_threads + 1;
-        if (stretches < 2 || log.periods.size() != 1 || records < stretches * leastStretch.load())
+        if (log.periods.size() != 1)
             return;
-        if (!m_workers)
-            m_workers = std::make_unique<WorkerThreads>(m_threads);
+        const int set = sharedStretches.load();
+        const qint64 stretches = 1 + (set >= 0 ? set : judgingThreads().threads.count());
+        if (stretches < 2 || records < stretches * leastStretch.load())
+            return;
         m_stretch = (records + stretches - 1) / stretches;
         m_runs.assign(size_t((records - 1) / m_stretch), 0);
         std::vector<std::function<void()>> jobs;
@@ -455,7 +464,14 @@ public:
             qint64* run = &m_runs[size_t(start / m_stretch - 1)];
             jobs.push_back([&log, from, count, previous, run] { *run = plainRun(log, from, count, previous); });
         }
-        m_workers->start(std::move(jobs));
+        // A short piece, or one of a scan that finds the threads busy with another, is
+        // judged stretch by stretch here: handing it over would cost more, or wait.
+        if (records < handedOverFrom || !threadsAtHand()) {
+            for (const std::function<void()>& job : jobs)
+                job();
+            return;
+        }
+        judgingThreads().threads.start(std::move(jobs));
         m_judging = true;
     }
 
@@ -482,15 +498,27 @@ public:
     }
 
 private:
+    // Whether this scan has the judging threads to itself, taking them at its first call
+    // where no other scan holds them.
+    bool threadsAtHand()
+    {
+        if (!m_asked) {
+            m_asked = true;
+            m_use = std::unique_lock<std::mutex>(judgingThreads().use, std::try_to_lock);
+        }
+        return m_use.owns_lock();
+    }
+
     void settle()
     {
         if (m_judging)
-            m_workers->wait();
+            judgingThreads().threads.wait();
         m_judging = false;
     }
 
-    int m_threads;
-    std::unique_ptr<WorkerThreads> m_workers;
+    static constexpr qint64 handedOverFrom = 65536;
+    bool m_asked = false;
+    std::unique_lock<std::mutex> m_use;
     qint64 m_stretch = 0;
     std::vector<qint64> m_runs;
     bool m_judging = false;
@@ -906,7 +934,7 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
     std::vector<std::pair<qint64, qint64>> unreadable;
     SampleScan samples(log, lastKey, visit, scan);
     // Declared after the piece: its threads end before the bytes they judge go.
-    PlainRuns plainRuns(lastKey ? 0 : scanThreads());
+    PlainRuns plainRuns;
     for (qint64 first = 0; first < limit; first += perPiece) {
         if (progress && !progress(first * log.recordSize, limit * log.recordSize)) {
             scan.cancelled = true;
@@ -1042,9 +1070,9 @@ qint64 bytesRead()
     return totalRead.load();
 }
 
-void shareScan(int threads, qint64 leastRecords)
+void shareScan(int stretches, qint64 leastRecords)
 {
-    sharedThreads = threads;
+    sharedStretches = stretches;
     leastStretch = std::max<qint64>(1, leastRecords);
 }
 

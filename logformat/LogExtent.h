@@ -166,11 +166,11 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
 // judging logs has cost, for diagnostics and tests.
 qint64 bytesRead();
 
-// How findRecords shares the records of a cut-off log with other threads: `threads`
-// beside its own (-1, the default: one fewer than the machine's cores, at most seven),
-// each given a stretch of at least `leastRecords` records of a piece. The answers are
-// the same however they are shared; tests set a few threads and short stretches to see
-// that on small logs.
-void shareScan(int threads = -1, qint64 leastRecords = 16384);
+// How findRecords shares the records of a cut-off log with other threads: each piece it
+// reads is cut into `stretches` stretches beside its own (-1, the default: one for each of
+// the process's judging threads, one fewer than the machine's cores and at most seven) of
+// at least `leastRecords` records each. The answers are the same however they are shared;
+// tests set a few stretches of a few records to see that on small logs.
+void shareScan(int stretches = -1, qint64 leastRecords = 16384);
 
 } // namespace LogExtent

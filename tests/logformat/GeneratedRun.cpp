@@ -1,7 +1,9 @@
 #include "GeneratedRun.h"
 
 #include <QFile>
+#include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -98,14 +100,35 @@ bool emptyRunLeft(const QByteArray& file)
     return file.size() >= header && zeroFrom(file, at);
 }
 
-LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header)
+namespace {
+bool sameRecords(const LogExtent::Records& a, const LogExtent::Records& b)
 {
-    return LogExtent::findRecords(file.size(), header, [&file](qint64 offset, qint64 length, char* out) {
-        if (offset < 0 || length < 0 || offset + length > file.size())
+    const auto sameHole = [](const LogExtent::Hole& x, const LogExtent::Hole& y) {
+        return x.first == y.first && x.count == y.count && x.keyBefore == y.keyBefore && x.keyAfter == y.keyAfter
+            && x.unreadable == y.unreadable && x.recordsBefore == y.recordsBefore;
+    };
+    return a.count == b.count && a.cutOff == b.cutOff && a.readFailed == b.readFailed && a.cancelled == b.cancelled
+        && a.holesKnown == b.holesKnown
+        && std::equal(a.holes.begin(), a.holes.end(), b.holes.begin(), b.holes.end(), sameHole);
+}
+} // namespace
+
+LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header, qint64 badFrom, qint64 badTo)
+{
+    const LogExtent::ByteReader read = [&](qint64 offset, qint64 length, char* out) {
+        if (offset < 0 || length < 0 || offset + length > file.size() || (offset < badTo && badFrom < offset + length))
             return false;
         std::memcpy(out, file.constData() + offset, size_t(length));
         return true;
-    });
+    };
+    LogExtent::shareScan(0);
+    const LogExtent::Records alone = LogExtent::findRecords(file.size(), header, read);
+    LogExtent::shareScan(3, 1 + file.size() % 5);
+    const LogExtent::Records shared = LogExtent::findRecords(file.size(), header, read);
+    LogExtent::shareScan();
+    if (!sameRecords(alone, shared))
+        QTest::qFail("the records judged on several threads differ from those judged on one", __FILE__, __LINE__);
+    return alone;
 }
 
 bool zeroInPlace(const QString& path, qint64 offset)

@@ -70,8 +70,12 @@ bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record);
 // of value 0) reads the same.
 bool emptyRunLeft(const QByteArray& file);
 
-// Where the samples of the log `file` end, read straight from its bytes.
-LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header);
+// Where the samples of the log `file` end, read straight from its bytes, of which those
+// from `badFrom` up to `badTo` cannot be read. Judged on one thread and once more with its
+// records shared among three others in stretches of a few records: the test fails where
+// the two answers differ in anything.
+LogExtent::Records extentOf(const QByteArray& file, const SwapFileHeader& header, qint64 badFrom = -1,
+                            qint64 badTo = -1);
 
 // Zeroes the file at `path` from `offset` to its end in place, keeping its size, and
 // dates its change one second past the epoch: another program rewriting a log while it

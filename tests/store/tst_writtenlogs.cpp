@@ -59,14 +59,7 @@ class TestWrittenLogs : public QObject
     static LogExtent::Records judge(const QByteArray& bytes, const SwapFileHeader& header, qint64 badFrom = -1,
                                     qint64 badTo = -1)
     {
-        return LogExtent::findRecords(bytes.size(), header, [&](qint64 offset, qint64 length, char* to) {
-            if (offset < 0 || length <= 0 || offset + length > bytes.size())
-                return false;
-            if (offset < badTo && badFrom < offset + length)
-                return false;
-            std::memcpy(to, bytes.constData() + offset, size_t(length));
-            return true;
-        });
+        return GeneratedRun::extentOf(bytes, header, badFrom, badTo);
     }
 
     // The record places judged to be samples.
@@ -430,6 +423,52 @@ private slots:
         QVERIFY2(failures == 0, (QByteArray::number(failures) + " of " + QByteArray::number(cases)
                                  + " logs with a lost sector lose or invent samples; first: " + firstFailure)
                                     .constData());
+    }
+
+    // A long run's log, cut off and with sectors lost where the pieces of its scan are cut
+    // into the stretches other threads judge: read as on one thread (judge() compares
+    // the two), every genuine record the damage leaves is a sample.
+    void aLongCutOffLogReadsTheSameOnSeveralThreads_data()
+    {
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("one channel") << QList<int>{0};
+        QTest::newRow("two channels") << QList<int>{0, 2};
+        QTest::newRow("three channels") << QList<int>{0, 1, 2};
+    }
+
+    void aLongCutOffLogReadsTheSameOnSeveralThreads()
+    {
+        QFETCH(QList<int>, channels);
+        Plan plan;
+        plan.channels = channels;
+        plan.word = 1;
+        plan.reports = 3000;
+        plan.rows = 200;
+        plan.lostAt = 1400;
+        const Written whole = write(plan, QStringLiteral("long.talvo"));
+        QVERIFY(whole.records > 2 * (4 << 20) / whole.recordSize);
+        // The scan reads 4 MiB pieces, which judge() cuts into four stretches.
+        const qint64 perPiece = (4 << 20) / whole.recordSize;
+        const qint64 stretch = (perPiece + 3) / 4;
+        QVector<qint64> lost;
+        for (qint64 record : {stretch, 2 * stretch - 1, 3 * stretch + 1, perPiece, perPiece + stretch})
+            lost.append(LogFormat::headerBlockSize + record * whole.recordSize);
+        for (qint64 cut : {qint64(LogFormat::reportSize), qint64(LogFormat::reportSize) + 100}) {
+            QByteArray damaged = whole.bytes.left(whole.bytes.size() - cut);
+            const LogExtent::Records plain = judge(damaged, whole.header);
+            QCOMPARE(plain.samples(), (damaged.size() - LogFormat::headerBlockSize) / whole.recordSize);
+            for (qint64 at : std::as_const(lost))
+                std::memset(damaged.data() + at / 512 * 512, 0, 512);
+            const LogExtent::Records found = judge(damaged, whole.header);
+            QByteArray why;
+            for (qint64 at : std::as_const(lost)) {
+                const qint64 from = at / 512 * 512;
+                QVERIFY2(holdsWhatWasLeft(whole, damaged, found, from, from + 512, damaged.size(), false, &why),
+                         why.constData());
+            }
+            QCOMPARE(qsizetype(found.holes.size()), lost.size());
+        }
+        QFile::remove(whole.path);
     }
 
     void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches()
