@@ -80,6 +80,7 @@ bool MainWindow::convert(const QString& fileName, const QString& statusText, Log
 
     SwapFile reader;
     reader.setLabel(statusText);
+    reader.setDialogParent(this);
     connect(&reader, &SwapFile::swapFileError, this, &MainWindow::on_swapFileError);
     const LogSummary summary = reader.open(fileName);
     if (log)

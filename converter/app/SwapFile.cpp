@@ -94,16 +94,16 @@ bool SwapFile::beginConversion(const QString& fileName, const ConvertOptions& op
 {
     m_canceled = false;
     closeProgressDialog();
-    auto* dialog = new QProgressDialog(m_label, tr("Cancel"), 0, 100);
+    auto* dialog = new QProgressDialog(m_label, tr("Cancel"), 0, 100, m_dialogParent);
     m_progressDialog = dialog;
     connect(dialog, &QProgressDialog::canceled, this, [this] {
         closeProgressDialog();
         m_canceled = true;
     });
-    // Modal before it shows: a window shown first keeps taking input. Here and at every
-    // thousandth record (runRecords) run the dialog's Cancel, which only marks the
-    // conversion cancelled, repaints and the window's busy indicator's timer; the window's
-    // buttons and fields are out of reach, so nothing frees this reader or its log.
+    // Modal to its window, and so before it shows: a window shown first keeps taking input.
+    // Here and at every thousandth record (runRecords) run the dialog's Cancel, which only
+    // marks the conversion cancelled, repaints and the window's busy indicator's timer; the
+    // window's buttons and fields are out of reach, so nothing frees this reader or its log.
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
     QCoreApplication::processEvents();

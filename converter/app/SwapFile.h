@@ -16,6 +16,7 @@
 #include <optional>
 
 class QIODevice;
+class QWidget;
 namespace Xlsx {
 class CWorkbook;
 }
@@ -52,6 +53,9 @@ public:
 
     // The text the progress dialog of a conversion shows.
     void setLabel(const QString& label) { m_label = label; }
+    // The window the progress dialog of a conversion stands over and holds while it lets
+    // events in; none leaves the dialog on its own, holding nothing.
+    void setDialogParent(QWidget* window) { m_dialogParent = window; }
     QString label() const { return m_label; }
     bool isCanceled() const { return m_canceled; }
     QProgressDialog* progressDialog() const { return m_progressDialog; }
@@ -83,6 +87,7 @@ private:
     QList<int> m_channels;
     LogLayout m_layout;
     FileStamp m_stamp; // of the open file, taken as its header is read
+    QPointer<QWidget> m_dialogParent;
     QPointer<QProgressDialog> m_progressDialog;
     std::optional<LogExtent::Judgment> m_judged;
     bool m_canceled = false;

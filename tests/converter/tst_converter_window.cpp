@@ -18,6 +18,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -457,43 +459,117 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
-    // The conversion's progress dialog, and the workbook's saving dialog after it, hold
-    // the window while they let events in: the window's own buttons and fields are out of
-    // reach, so nothing there frees or changes the log or the workbook meanwhile.
+    // While a conversion runs, whether Start or Batch began it, over the whole log or a
+    // range, its progress dialog (and the workbook's saving dialog after it) stands over
+    // the window and holds it: clicks and keys the user sends to the window while a dialog
+    // shows reach none of its buttons and fields. The file chooser and the settings do not
+    // open, the name typed at goes nowhere, Exit neither closes the window nor ends the
+    // program, and the conversion ends with its output.
     void conversionDialogsHoldTheWindow_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("workbook");
-        QTest::newRow("csv") << false;
-        QTest::newRow("xlsx") << true;
+        QTest::newRow("csv") << "start" << false;
+        QTest::newRow("xlsx") << "start" << true;
+        QTest::newRow("csv over a range") << "range" << false;
+        QTest::newRow("batch, xlsx") << "batch" << true;
     }
     void conversionDialogsHoldTheWindow()
     {
+        QFETCH(QString, how);
         QFETCH(bool, workbook);
-        writeLog(path("held.talvo"), 0x03, 5000, 10, created);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("held.talvo"));
+        writeLog(log, 0x03, 5000, 10, created); // 0 .. 4.999 s
         MainWindow w;
-        w.show();
         if (workbook)
             child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
         else
             useCsv(w, false);
-        child<QLineEdit>(w, "lineEditName")->setText(path("held.talvo"));
-        QMap<QString, bool> holdsTheWindow; // each dialog seen, by its text
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, this, [&] {
+        if (how == QLatin1String("range")) {
+            child<QLineEdit>(w, "lineEditStart")->setText(QStringLiteral("1"));
+            child<QLineEdit>(w, "lineEditLength")->setText(QStringLiteral("3"));
+        }
+        w.move(0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Apart from the screen's middle, where a dialog with no window of its own shows.
+        const QPoint middle = w.screen()->geometry().center();
+        QVERIFY(!w.frameGeometry().contains(middle));
+        if (how != QLatin1String("batch"))
+            child<QLineEdit>(w, "lineEditName")->setText(log);
+        const QString name = child<QLineEdit>(w, "lineEditName")->text();
+
+        QStringList asked; // the file choosers asked for while a conversion ran
+        setFileDialogResponder([&](const FileDialogRequest& request) {
+            if (w.isConverting())
+                asked << request.caption;
+            return request.kind == FileDialogKind::Directory ? QStringList{dir.path()} : QStringList{};
+        });
+        int settingsShown = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* settings = qobject_cast<SettingsDialog*>(t); settings && settings->isVisible()) {
+                    ++settingsShown;
+                    settings->reject();
+                }
+        });
+        closer.start(0);
+        QSignalSpy exits(child<QPushButton>(w, "pushButtonClose"), &QPushButton::clicked);
+
+        // The user's clicks and keys, through the window, once while each dialog shows.
+        QStringList triedDuring;
+        QStringList apart; // dialogs that did not stand over the window
+        QWindow* window = w.windowHandle();
+        const auto click = [&](const char* widget) {
+            QWidget* target = w.findChild<QWidget*>(QLatin1String(widget));
+            QTest::mouseClick(window, Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+        };
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
             for (QWidget* t : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QProgressDialog*>(t);
-                if (dialog && dialog->isVisible())
-                    holdsTheWindow[dialog->labelText()] = QApplication::activeModalWidget() == dialog;
+                if (!dialog || !dialog->isVisible() || triedDuring.contains(dialog->labelText()))
+                    continue;
+                triedDuring << dialog->labelText();
+                if (!w.frameGeometry().contains(dialog->frameGeometry().center()))
+                    apart << dialog->labelText();
+                click("toolButton");
+                click("toolButtonSettings");
+                click("lineEditName");
+                QTest::keyClick(window, Qt::Key_End);
+                QTest::keyClick(window, 'x');
+                click("pushButtonClose");
             }
         });
-        watcher.start(0);
-        child<QPushButton>(w, "pushButtonStart")->click();
-        watcher.stop();
-        QVERIFY(holdsTheWindow.contains(QStringLiteral("Converting...")));
+        user.start(0);
+        setMessageBoxResponder([](QMessageBox&) { return int(QMessageBox::Ok); });
+        // Inside the program's event loop, where Exit would end it.
+        QTimer::singleShot(0, this, [&] {
+            child<QPushButton>(w, how == QLatin1String("batch") ? "pushButtonBatch" : "pushButtonStart")->click();
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        user.stop();
+        closer.stop();
+
+        QVERIFY(triedDuring.contains(how == QLatin1String("batch") ? QStringLiteral("Converting 1/1 ...")
+                                                                   : QStringLiteral("Converting...")));
         if (workbook)
-            QVERIFY(holdsTheWindow.contains(QStringLiteral("Saving...")));
-        for (auto it = holdsTheWindow.cbegin(); it != holdsTheWindow.cend(); ++it)
-            QVERIFY2(it.value(), qPrintable(it.key()));
+            QVERIFY(triedDuring.contains(QStringLiteral("Saving...")));
+        QCOMPARE(apart, QStringList());
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(settingsShown, 0);
+        QCOMPARE(child<QLineEdit>(w, "lineEditName")->text(), name);
+        QCOMPARE(exits.size(), 0);
+        QVERIFY(w.isVisible());
+        const QString output = dir.filePath(workbook ? QStringLiteral("held.xlsx") : QStringLiteral("held.csv"));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
+        if (workbook)
+            QVERIFY(readAll(output).startsWith("PK"));
+        else
+            QCOMPARE(readAll(output).count('\n'), how == QLatin1String("range") ? 3000 : 5000);
     }
 
     // A failed or cancelled conversion leaves an earlier output as it was; a failure is
