@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 #include "Languages.h"
+#include "LogExtent.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "SettingsDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -50,6 +52,27 @@ QByteArray supplyLog()
     h.deviceKind = LogFormat::PowerSupply;
     h.fahrenheit = 1;
     return logBytes(h, created, records(30, 10, 2));
+}
+
+// A log of 1 kHz whose samples `from` to `from` + 31 a crash lost: a sector of zeros.
+QByteArray logWithALostSector(int records, int from, bool withReport)
+{
+    QByteArray bytes = logBytes(header(0x01, 10), created, TestLogs::records(records, 10, 1), withReport);
+    bytes.replace(LogFormat::headerBlockSize + from * 16, 512, QByteArray(512, '\0'));
+    return bytes;
+}
+
+// The bytes this program has read from files so far, as the system counts them: what
+// reading a log costs, whatever way the reads go.
+qint64 bytesReadByProgram()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 QByteArray readAll(const QString& name)
@@ -102,6 +125,12 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     template <class T> static T* child(MainWindow& w, const char* name) { return w.findChild<T*>(QLatin1String(name)); }
     static QString status(MainWindow& w) { return child<QLabel>(w, "labelStatus")->text(); }
+    // A click on the window's widget as a user makes it, through the window.
+    static void click(MainWindow& w, const char* widget)
+    {
+        QWidget* target = child<QWidget>(w, widget);
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+    }
     static void useCsv(MainWindow& w, bool header)
     {
         child<QRadioButton>(w, "radioButtonCsv")->setChecked(true);
@@ -403,8 +432,8 @@ private slots:
         QVERIFY(start->isEnabled());
     }
 
-    // Picking a cut-off log says once that it was cut off and how many samples it holds;
-    // a sound log says nothing, and the conversion's result replaces the word.
+    // Picking a cut-off log says that it was cut off and how many samples it holds; a
+    // sound log says nothing. The conversion's result is said above the word, which stays.
     void pickingACutOffLogSaysSo_data()
     {
         QTest::addColumn<int>("cutTo");
@@ -431,7 +460,106 @@ private slots:
         auto* start = child<QPushButton>(w, "pushButtonStart");
         QVERIFY(start->isEnabled());
         start->click();
-        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("run.csv")));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("run.csv"))
+                                + (said.isEmpty() ? QString() : QStringLiteral("<br>") + said));
+    }
+
+    // Choosing a log, through "..." or pasted into its field, reads its end alone however
+    // many records it holds; Start then reads them once, in the conversion's own pass.
+    void choosingReadsTheEndAndStartReadsOnce_data()
+    {
+        QTest::addColumn<bool>("throughChooser");
+        QTest::newRow("through the chooser") << true;
+        QTest::newRow("pasted") << false;
+    }
+    void choosingReadsTheEndAndStartReadsOnce()
+    {
+        QFETCH(bool, throughChooser);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("many.talvo"));
+        constexpr qint64 records = 500000; // 16 MB of records of three channels
+        writeLog(log, 0x07, int(records), 1, created);
+        MainWindow w;
+        useCsv(w, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(bytesReadByProgram() >= 0);
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
+
+        const qint64 judgedBefore = LogExtent::bytesRead();
+        const qint64 before = bytesReadByProgram();
+        if (throughChooser) {
+            click(w, "toolButton");
+        } else {
+            QGuiApplication::clipboard()->setText(log);
+            click(w, "lineEditName");
+            QTest::keyClick(w.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        }
+        const qint64 choosing = bytesReadByProgram() - before;
+        QCOMPARE(child<QLineEdit>(w, "lineEditName")->text(), log);
+        QVERIFY(child<QTextEdit>(w, "textEditInfo")->toPlainText().contains(QStringLiteral("Duration: 49.9999 sec")));
+        QVERIFY2(LogExtent::bytesRead() - judgedBefore <= 1024,
+                 qPrintable(QString::number(LogExtent::bytesRead() - judgedBefore)));
+        QVERIFY2(choosing <= 64 * 1024, qPrintable(QString::number(choosing)));
+
+        const qint64 startedAt = bytesReadByProgram();
+        click(w, "pushButtonStart");
+        const qint64 converting = bytesReadByProgram() - startedAt;
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("many.csv")));
+        QCOMPARE(readAll(dir.filePath("many.csv")).count('\n'), records);
+        QVERIFY2(converting >= records * 32 && converting < records * 32 * 3 / 2,
+                 qPrintable(QString::number(converting)));
+    }
+
+    // A log's lost stretches are named from which time to which once they are known: a
+    // cut-off log's when it is chosen (it is read whole to find its end), a sound log's
+    // when the conversion's pass has found them. The output's name after Start leaves
+    // the line below it to say both the stretches among the samples converted and the
+    // cut-off end, and a click on the line still opens the output's folder.
+    void damageIsSaidWithTheOutput_data()
+    {
+        QTest::addColumn<bool>("withReport");
+        QTest::addColumn<QString>("startSec");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("converted");
+        const QString lost = QStringLiteral("A stretch of the log is lost: no samples between 0.3190 s and 0.3520 s.");
+        const QString cutOff = QStringLiteral("This log was cut off: it holds 4968 samples.");
+        const auto orange = [](const QStringList& lines) {
+            return QStringLiteral("<font color='orange'>%1</font>").arg(lines.join(QStringLiteral("<br>")));
+        };
+        QTest::newRow("lost stretch") << true << "0" << QString() << orange({lost});
+        QTest::newRow("lost stretch, range past it") << true << "1" << QString() << QString();
+        QTest::newRow("lost stretch and cut off") << false << "0" << orange({lost, cutOff}) << orange({lost, cutOff});
+        QTest::newRow("cut off, range past the stretch") << false << "1" << orange({lost, cutOff}) << orange({cutOff});
+    }
+    void damageIsSaidWithTheOutput()
+    {
+        QFETCH(bool, withReport);
+        QFETCH(QString, startSec);
+        QFETCH(QString, chosen);
+        QFETCH(QString, converted);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("lost.talvo"));
+        QVERIFY(writeFile(log, logWithALostSector(5000, 320, withReport)));
+        MainWindow w;
+        useCsv(w, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
+        click(w, "toolButton");
+        QCOMPARE(status(w), chosen);
+        child<QLineEdit>(w, "lineEditStart")->setText(startSec);
+        click(w, "pushButtonStart");
+        const QString output = dir.filePath(QStringLiteral("lost.csv"));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output)
+                                + (converted.isEmpty() ? QString() : QStringLiteral("<br>") + converted));
+        QCOMPARE(readAll(output).count('\n'), startSec == QLatin1String("1") ? 4000 : 4968);
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        click(w, "labelStatus");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
     }
 
     void startWritesCsvNamedAfterTheLog()
@@ -684,13 +812,15 @@ private slots:
             child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
         setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{name}; });
         child<QToolButton>(w, "toolButton")->click();
-        QCOMPARE(status(w), size < 632 ? QStringLiteral("<font color='orange'>This log was cut off: it holds 0 samples.</font>")
-                                       : QString());
+        const QString said =
+            size < 632 ? QStringLiteral("<font color='orange'>This log was cut off: it holds 0 samples.</font>") : QString();
+        QCOMPARE(status(w), said);
         auto* start = child<QPushButton>(w, "pushButtonStart");
         QVERIFY(start->isEnabled());
         start->click();
         const QString output = dir.filePath(xlsx ? QStringLiteral("cut.xlsx") : QStringLiteral("cut.csv"));
-        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output)
+                                + (said.isEmpty() ? QString() : QStringLiteral("<br>") + said));
         if (xlsx)
             QVERIFY(readAll(output).startsWith("PK"));
         else
@@ -798,8 +928,10 @@ private slots:
     // The logs are taken by name, whatever order the folder lists them in. When logs could
     // not be converted, the status line says how many were, never the green name of a
     // later output nor one failure for the batch, also after the box is closed. At the end
-    // one box names every log that failed, with its reason, and every log that was cut
-    // off, with the samples it holds. Start follows the empty name field.
+    // one box names every log that failed, with its reason, every log that was cut off,
+    // with the samples it holds, and every log with stretches lost, with their times: a
+    // log both cut off and with a stretch lost is named in both lists. Start follows the
+    // empty name field.
     void batchReportsEveryFailedAndCutOffLog()
     {
         QTemporaryDir dir;
@@ -813,6 +945,7 @@ private slots:
         const QByteArray whole = logBytes(header(0x01, 10), created, records(30, 10, 1));
         writeFile(dir.filePath("crash.talvo"), whole.left(512 + 20 * 16 + 7));
         writeFile(dir.filePath("copy.talvo"), whole.left(512 + 30 * 16));
+        writeFile(dir.filePath("holed.talvo"), logWithALostSector(100, 20, false));
         MainWindow w;
         useCsv(w, false);
         setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{dir.path()}; });
@@ -823,23 +956,29 @@ private slots:
         });
         child<QPushButton>(w, "pushButtonBatch")->click();
         QCOMPARE(QDir(dir.path()).entryList({"*.csv"}, QDir::Files, QDir::Name),
-                 (QStringList{"a.csv", "copy.csv", "crash.csv", "m.csv", "z.csv"}));
-        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 5 of 9.</font>"));
+                 (QStringList{"a.csv", "copy.csv", "crash.csv", "holed.csv", "m.csv", "z.csv"}));
+        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 6 of 10.</font>"));
         QVERIFY(!child<QPushButton>(w, "pushButtonStart")->isEnabled());
 
         QCOMPARE(boxes.size(), 1);
         const QString title = boxes.first().section(QLatin1Char('|'), 0, 0);
         QCOMPARE(title, QStringLiteral("Batch conversion"));
-        // Two parts, each a heading and one line per log, in the order of their names.
+        // Three parts, each a heading and the logs in the order of their names.
         const QStringList parts = boxes.first().section(QLatin1Char('|'), 1).split(QStringLiteral("\n\n"));
-        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.size(), 3);
         QStringList failed = parts.at(0).split(QLatin1Char('\n'));
         QCOMPARE(failed.takeFirst(), QStringLiteral("These logs were not converted:"));
         QCOMPARE(failed, (QStringList{"blocked.talvo: Can't create output file", "broken.talvo: " + notALog,
                                       "newer.talvo: Wrong file version", "notes.talvo: " + notALog}));
         QStringList cutOff = parts.at(1).split(QLatin1Char('\n'));
         QCOMPARE(cutOff.takeFirst(), QStringLiteral("These logs were cut off; their samples were converted:"));
-        QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)"}));
+        QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)",
+                                      "holed.talvo (samples: 68)"}));
+        QCOMPARE(parts.at(2).split(QLatin1Char('\n')),
+                 (QStringList{"These logs could not be read whole or have stretches lost; the samples around them "
+                              "were converted:",
+                              "holed.talvo",
+                              "    A stretch of the log is lost: no samples between 0.0190 s and 0.0520 s."}));
     }
 
     // A long output name wraps in the status line within the window's width, and a batch
@@ -1205,6 +1344,16 @@ private slots:
                                                      << "Діапазон починається після останньої вибірки журналу";
         QTest::newRow("supply log") << "MainWindow" << "A power supply log: only analyzer logs are converted"
                                     << "Журнал джерела живлення: перетворюються лише журнали аналізатора";
+        // The logger's words for a log's stretches that hold no samples.
+        QTest::newRow("lost stretch") << "LogDamage" << "A stretch of the log is lost: no samples between %1 s and %2 s."
+                                      << "Частину журналу втрачено: немає вибірок між %1 с і %2 с.";
+        QTest::newRow("unreadable stretch")
+            << "LogDamage" << "A stretch of the log could not be read (%1): no samples between %2 s and %3 s."
+            << "Частину журналу не вдалося прочитати (%1): немає вибірок між %2 с і %3 с.";
+        QTest::newRow("further stretches") << "LogDamage" << "Further stretches of the log are lost: %1."
+                                           << "Інших втрачених частин журналу: %1.";
+        QTest::newRow("read to its end") << "MainWindow" << "This log could not be read to its end: it holds %1 samples."
+                                         << "Цей журнал не вдалося прочитати до кінця; вибірок у ньому: %1.";
     }
     void ukrainianTranslationIsBuilt()
     {
