@@ -464,30 +464,40 @@ private slots:
                                 + (said.isEmpty() ? QString() : QStringLiteral("<br>") + said));
     }
 
-    // Choosing a log, through "..." or pasted into its field, reads its end alone however
-    // many records it holds; Start then reads them once, in the conversion's own pass.
+    // Choosing a log, through "..." or pasted into its field, reads it once: a sound log
+    // its end alone however many records it holds, a cut-off one whole (its end is where
+    // its samples end). Start then reads the records once, in the conversion's own pass.
     void choosingReadsTheEndAndStartReadsOnce_data()
     {
         QTest::addColumn<bool>("throughChooser");
-        QTest::newRow("through the chooser") << true;
-        QTest::newRow("pasted") << false;
+        QTest::addColumn<bool>("cutOff");
+        QTest::newRow("through the chooser") << true << false;
+        QTest::newRow("pasted") << false << false;
+        QTest::newRow("cut off, through the chooser") << true << true;
     }
     void choosingReadsTheEndAndStartReadsOnce()
     {
         QFETCH(bool, throughChooser);
+        QFETCH(bool, cutOff);
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("many.talvo"));
         constexpr qint64 records = 500000; // 16 MB of records of three channels
-        writeLog(log, 0x07, int(records), 1, created);
+        const SwapFileHeader h = header(0x07, 1);
+        QVERIFY(writeFile(log, logBytes(h, created, TestLogs::records(int(records), 1, 3), !cutOff)));
+        // What one look at the log costs.
+        qint64 before = LogExtent::bytesRead();
+        QVERIFY(SwapFile().open(log).valid);
+        const qint64 once = LogExtent::bytesRead() - before;
+        QVERIFY2(cutOff ? once >= records * 32 : once <= 1024, qPrintable(QString::number(once)));
+
         MainWindow w;
         useCsv(w, false);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(bytesReadByProgram() >= 0);
         setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
-
-        const qint64 judgedBefore = LogExtent::bytesRead();
-        const qint64 before = bytesReadByProgram();
+        before = LogExtent::bytesRead();
+        const qint64 programBefore = bytesReadByProgram();
         if (throughChooser) {
             click(w, "toolButton");
         } else {
@@ -495,17 +505,16 @@ private slots:
             click(w, "lineEditName");
             QTest::keyClick(w.windowHandle(), Qt::Key_V, Qt::ControlModifier);
         }
-        const qint64 choosing = bytesReadByProgram() - before;
+        const qint64 choosing = bytesReadByProgram() - programBefore;
         QCOMPARE(child<QLineEdit>(w, "lineEditName")->text(), log);
         QVERIFY(child<QTextEdit>(w, "textEditInfo")->toPlainText().contains(QStringLiteral("Duration: 49.9999 sec")));
-        QVERIFY2(LogExtent::bytesRead() - judgedBefore <= 1024,
-                 qPrintable(QString::number(LogExtent::bytesRead() - judgedBefore)));
-        QVERIFY2(choosing <= 64 * 1024, qPrintable(QString::number(choosing)));
+        QCOMPARE(LogExtent::bytesRead() - before, once);
+        QVERIFY2(choosing <= once + 64 * 1024, qPrintable(QString::number(choosing)));
 
         const qint64 startedAt = bytesReadByProgram();
         click(w, "pushButtonStart");
         const qint64 converting = bytesReadByProgram() - startedAt;
-        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("many.csv")));
+        QVERIFY(status(w).startsWith(QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("many.csv"))));
         QCOMPARE(readAll(dir.filePath("many.csv")).count('\n'), records);
         QVERIFY2(converting >= records * 32 && converting < records * 32 * 3 / 2,
                  qPrintable(QString::number(converting)));
