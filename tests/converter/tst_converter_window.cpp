@@ -996,17 +996,24 @@ private slots:
     void statusLineWrapsInsteadOfWidening_data()
     {
         QTest::addColumn<bool>("batch");
-        QTest::newRow("converted log") << false;
-        QTest::newRow("batch with a failed log") << true; // the line says how many were converted
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("converted log") << false << false;
+        QTest::newRow("batch with a failed log") << true << false; // the line says how many were converted
+        // The output's name, then the stretch lost and the cut-off end.
+        QTest::newRow("converted damaged log") << false << true;
     }
     void statusLineWrapsInsteadOfWidening()
     {
         QFETCH(bool, batch);
+        QFETCH(bool, damaged);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("bench_measurements_of_the_sensor_board"));
         QVERIFY(QDir().mkpath(folder));
         const QString log = folder + QStringLiteral("/capture_of_the_sensor_board_at_three_volts_and_20_degrees.talvo");
-        writeLog(log, 0x01, 5, 10, created);
+        if (damaged)
+            writeFile(log, logWithALostSector(100, 20, false));
+        else
+            writeLog(log, 0x01, 5, 10, created);
         MainWindow w;
         useCsv(w, false);
         w.show();
@@ -1024,6 +1031,7 @@ private slots:
             child<QLineEdit>(w, "lineEditName")->setText(log);
             child<QPushButton>(w, "pushButtonStart")->click();
             QVERIFY(status(w).contains(QStringLiteral("20_degrees.csv")));
+            QCOMPARE(status(w).contains(QStringLiteral("This log was cut off")), damaged);
         }
         QCoreApplication::processEvents();
         QCOMPARE(w.width(), width);
@@ -1032,7 +1040,7 @@ private slots:
         QVERIFY(line->geometry().right() < w.centralWidget()->width());
         const int need = line->heightForWidth(line->width());
         if (!batch)
-            QVERIFY2(need > line->fontMetrics().height() * 3 / 2, qPrintable(QString::number(need)));
+            QVERIFY2(need > line->fontMetrics().height() * (damaged ? 4 : 3) / 2, qPrintable(QString::number(need)));
         QVERIFY2(line->height() >= need, qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(need)));
     }
 
