@@ -173,12 +173,13 @@ void MainWindow::showLogOf(const QString& fileName)
     // an earlier result, and cannot be started; a name that is no file (yet) is left to
     // Start, which says so.
     m_logRefused = !summary.valid && QFileInfo(fileName).isFile();
+    // A sound log is judged from its end here; its records are looked through by the
+    // conversion's pass, which names the stretches it finds lost. A cut-off log has been
+    // read whole to find its end: what it lacks is known already.
     if (m_logRefused)
         setStatus(StatusMessage::refused(refusal));
-    else if (summary.valid && (summary.unreadable || summary.lostStretches > 0))
-        setStatus(StatusMessage::damaged(summary.recordCount, summary.unreadable));
-    else if (summary.valid && summary.cutOff)
-        setStatus(StatusMessage::cutOff(summary.recordCount));
+    else if (summary.valid && damageOf(summary).any())
+        setStatus(StatusMessage::damaged(damageOf(summary)));
     enableStart();
 }
 
@@ -195,8 +196,11 @@ void MainWindow::chooseFile()
     if (name.isEmpty())
         return;
     m_options.path = QFileInfo(name).absolutePath();
-    ui->lineEditName->setText(name);
-    showLogOf(name);
+    // A new name in the field shows its log; the same name chosen again is shown anew.
+    if (ui->lineEditName->text() == name)
+        showLogOf(name);
+    else
+        ui->lineEditName->setText(name);
 }
 
 void MainWindow::nameChanged(const QString& name)
@@ -292,8 +296,9 @@ void MainWindow::openOutputFolder(const QString& statusText)
     const int at = statusText.indexOf(green);
     if (at < 0)
         return;
-    QString name = statusText.mid(at).trimmed();
-    name.remove(green);
-    name.remove(QStringLiteral("</font>"));
+    // The name ends with its colour: what the log lacks may follow it.
+    const int nameAt = at + int(green.size());
+    const int end = statusText.indexOf(QStringLiteral("</font>"), nameAt);
+    const QString name = statusText.mid(nameAt, end < 0 ? -1 : end - nameAt).trimmed();
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(name).absolutePath()));
 }

@@ -26,7 +26,7 @@ public:
     ~MainWindow() override;
 
     // Converts one log with the current options; the status text labels the progress.
-    // `log`, when given, receives what the log's header and records say of it.
+    // `log`, when given, receives what the conversion's pass found of the log.
     bool convert(const QString& fileName, const QString& statusText, LogSummary* log = nullptr);
     void readOptions(const LogSummary& summary);
     void showSummary(const LogSummary& summary);

@@ -51,11 +51,15 @@ void MainWindow::on_batch()
             // Every failure has its reason; only a cancelled log has none.
             const QString reason = errorText();
             failed << QStringLiteral("%1: %2").arg(name, reason.isEmpty() ? tr("Canceled.") : reason);
-        } else if (log.unreadable || log.lostStretches > 0) {
-            damaged << damagedLogLine(name, log);
-        } else if (log.cutOff) {
-            cutOff << tr("%1 (samples: %2)").arg(name).arg(log.recordCount);
+            continue;
         }
+        // A log both cut off and with stretches lost is named in both lists.
+        const LogDamage damage = damageOf(log);
+        if (damage.cutOff && !damage.readFailed)
+            cutOff << tr("%1 (samples: %2)").arg(name).arg(log.recordCount);
+        const QString entry = damagedLogEntry(name, damage);
+        if (!entry.isEmpty())
+            damaged << entry;
     }
     // The line shows the last log's result when every log was converted. Otherwise it
     // says how many were, which stays true once the box has been read and closed: a log
@@ -80,11 +84,10 @@ bool MainWindow::convert(const QString& fileName, const QString& statusText, Log
 
     SwapFile reader;
     reader.setLabel(statusText);
+    reader.setDialogParent(this);
     connect(&reader, &SwapFile::swapFileError, this, &MainWindow::on_swapFileError);
-    const LogSummary summary = reader.open(fileName);
-    if (log)
-        *log = summary;
-    readOptions(summary);
+    // The header alone: the conversion's own pass is the one read of the records.
+    readOptions(reader.openHeader(fileName));
     // The form stays live while the conversion processes events: convert a copy.
     const ConvertOptions options = m_options;
     const QString outName = outputFileName(fileName, options.xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
@@ -98,6 +101,8 @@ bool MainWindow::convert(const QString& fileName, const QString& statusText, Log
                               : convertToCsv(reader, fileName, outName, options);
     }
 
+    if (log)
+        *log = reader.converted();
     m_converting = false;
     enableStart();
     ui->pushButtonBatch->setEnabled(true);
@@ -162,7 +167,7 @@ bool MainWindow::convertToWorkbook(SwapFile& reader, const QString& fileName, co
     qDebug() << "Well done!";
 
     if (saved) {
-        setStatus(StatusMessage::output(outName));
+        setStatus(StatusMessage::output(outName, damageOf(reader.converted())));
     } else if (canceled) {
         setStatus(StatusMessage::canceled());
     } else {
@@ -190,7 +195,7 @@ bool MainWindow::convertToCsv(SwapFile& reader, const QString& fileName, const Q
     if (!result)
         out.cancelWriting();
     if (result)
-        setStatus(StatusMessage::output(outName));
+        setStatus(StatusMessage::output(outName, damageOf(reader.converted())));
     else if (reader.isCanceled())
         setStatus(StatusMessage::canceled());
     else

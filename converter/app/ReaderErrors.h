@@ -14,6 +14,7 @@ enum ReaderError : int {
     ReadFailed = 7,
     WrongReadLength = 8,
     MappingFailed = 9,
+    ScanDisagrees = 10, // the scan of a log's records took back samples already converted
     WrongChannels = 11,
     WrongSamplePeriod = 12,
     TooManyRows = 13,

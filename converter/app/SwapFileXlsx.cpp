@@ -34,8 +34,7 @@ void writeSheetHeader(Xlsx::CWorksheet& sheet, const QList<int>& channels)
 
 bool SwapFile::toXlsx(const QString& fileName, const ConvertOptions& options, Xlsx::CWorkbook* workbook)
 {
-    RecordRange range;
-    bool ok = beginConversion(fileName, options, range);
+    bool ok = beginConversion(fileName, options);
     if (ok) {
         const qint64 startSec = options.startSec;
         const qint64 sheetSize = qMax(1, options.sheetSize);
@@ -51,7 +50,7 @@ bool SwapFile::toXlsx(const QString& fileName, const ConvertOptions& options, Xl
         int sheets = 1;
         const ClockTimeText clock(base, m_layout.samplePeriod);
         std::string timeCell;
-        ok = runRecords(range, [&](const double* values) {
+        ok = convertSamples(options, [&](const double* values) {
             // A span longer than a worksheet holds is refused rather than written into a
             // workbook that no spreadsheet program opens.
             if (rows == maxSheetRows) {

@@ -1,6 +1,7 @@
 #include "WindowTexts.h"
 
 #include "Languages.h"
+#include "LogDamageText.h"
 #include "ReaderErrors.h"
 #include "RowText.h"
 #include "SwapFile.h"
@@ -13,6 +14,31 @@ namespace {
 QString coloured(const char* color, const QString& text)
 {
     return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(color), text);
+}
+
+// Stretches the status line names one by one, and an entry of the batch box; the rest
+// are counted.
+constexpr int namedStretches = 5;
+constexpr int namedStretchesInBatch = 3;
+
+QStringList stretchLines(const LogDamage& damage, int named)
+{
+    return lostStretchLines(damage.holes, readerErrorText(ReadFailed), named);
+}
+
+// The lines of the status line that say what a log's damage costs.
+QString damageText(const LogDamage& damage)
+{
+    QStringList lines = stretchLines(damage, namedStretches);
+    if (damage.readFailed)
+        lines << QCoreApplication::translate("MainWindow", "This log could not be read to its end: it holds %1 samples.")
+                     .arg(damage.samples);
+    else if (damage.cutOff)
+        lines << QCoreApplication::translate("MainWindow", "This log was cut off: it holds %1 samples.")
+                     .arg(damage.samples);
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return coloured("orange", lines.join(QStringLiteral("<br>")));
 }
 
 QString listPart(const QString& heading, const QStringList& lines)
@@ -59,6 +85,8 @@ QString statusLineText(const StatusMessage& message)
     case StatusMessage::None:
         break;
     case StatusMessage::Output:
+        if (message.damage.any())
+            return coloured("green", message.name) + QStringLiteral("<br>") + damageText(message.damage);
         return coloured("green", message.name);
     case StatusMessage::Failed:
         return coloured("red", QCoreApplication::translate("MainWindow", "Oops! Something went wrong.")
@@ -70,16 +98,8 @@ QString statusLineText(const StatusMessage& message)
     case StatusMessage::Refused:
         return coloured("red", QCoreApplication::translate("MainWindow", "This log cannot be read:")
                                    + QLatin1Char(' ') + readerErrorText(message.code));
-    case StatusMessage::CutOff:
-        return coloured("orange", QCoreApplication::translate("MainWindow", "This log was cut off: it holds %1 samples.")
-                                      .arg(message.samples));
     case StatusMessage::Damaged:
-        return coloured("orange",
-                        (message.code ? QCoreApplication::translate(
-                                            "MainWindow", "Parts of this log could not be read: it holds %1 samples.")
-                                      : QCoreApplication::translate(
-                                            "MainWindow", "Stretches of this log are lost: it holds %1 samples."))
-                            .arg(message.samples));
+        return damageText(message.damage);
     case StatusMessage::BatchFailed:
         return coloured("red", QCoreApplication::translate("MainWindow", "Logs converted: %1 of %2.")
                                    .arg(message.converted)
@@ -122,16 +142,22 @@ QString batchReportText(const QStringList& failed, const QStringList& cutOff, co
     return parts.join(QStringLiteral("\n\n"));
 }
 
-QString damagedLogLine(const QString& name, const LogSummary& log)
+LogDamage damageOf(const LogSummary& summary)
 {
-    if (log.unreadable)
-        return QCoreApplication::translate("MainWindow", "%1 (samples: %2, could not be read to the end)")
-            .arg(name)
-            .arg(log.recordCount);
-    if (log.lostStretches > 0)
-        return QCoreApplication::translate("MainWindow", "%1 (samples: %2, stretches lost: %3)")
-            .arg(name)
-            .arg(log.recordCount)
-            .arg(log.lostStretches);
-    return QString();
+    return LogDamage{summary.holes, summary.cutOff, summary.readFailed, summary.recordCount};
+}
+
+QString damagedLogEntry(const QString& name, const LogDamage& damage)
+{
+    if (!damage.readFailed && damage.holes.empty())
+        return QString();
+    QStringList lines;
+    lines << (damage.readFailed
+                  ? QCoreApplication::translate("MainWindow", "%1 (samples: %2, could not be read to the end)")
+                        .arg(name)
+                        .arg(damage.samples)
+                  : name);
+    for (const QString& line : stretchLines(damage, namedStretchesInBatch))
+        lines << QStringLiteral("    ") + line;
+    return lines.join(QLatin1Char('\n'));
 }

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "LogExtent.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <vector>
+
 struct LogSummary;
+
+// What damage of a log costs its samples, as the window tells it.
+struct LogDamage
+{
+    std::vector<LogExtent::Hole> holes; // lost or unreadable stretches among the samples
+    bool cutOff = false;     // the log ends early
+    bool readFailed = false; // the log could not be read to its end
+    qint64 samples = 0;      // the samples it holds, said with an early end
+
+    bool any() const { return cutOff || readFailed || !holes.empty(); }
+};
+LogDamage damageOf(const LogSummary& summary);
 
 // The window's texts that are built from data. What the window keeps on screen is kept
 // as data and its texts are built from it in the language of the moment: a language
@@ -20,31 +36,55 @@ struct StatusMessage
         Canceled,  // blue
         WrongName, // red: Start was pressed for a name that is no file
         Refused,   // red: the chosen file cannot be read as a log, with its code
-        CutOff,    // orange: the chosen log ends early, with the samples it holds
-        Damaged,   // orange: stretches of the chosen log are lost or could not be read, with its samples
+        Damaged,   // orange: the chosen log ends early or has stretches lost or unreadable
         BatchFailed, // red: a batch in which logs were not converted, with its counts
     };
     Kind kind = None;
-    QString name;       // Output: the written file
-    int code = 0;       // Failed, Refused
-    qint64 samples = 0; // CutOff
-    int converted = 0;  // BatchFailed: the logs converted
-    int logs = 0;       // BatchFailed: the logs of the batch
+    QString name;      // Output: the written file
+    int code = 0;      // Failed, Refused
+    int converted = 0; // BatchFailed: the logs converted
+    int logs = 0;      // BatchFailed: the logs of the batch
+    // Damaged, and Output of a damaged log: said below the output's name, so that the
+    // result of a conversion never hides what the log lacks.
+    LogDamage damage;
 
-    static StatusMessage output(const QString& fileName) { return {Output, fileName, 0, 0}; }
-    static StatusMessage failed(int code) { return {Failed, QString(), code, 0}; }
-    static StatusMessage canceled() { return {Canceled, QString(), 0, 0}; }
-    static StatusMessage wrongName() { return {WrongName, QString(), 0, 0}; }
-    static StatusMessage refused(int code) { return {Refused, QString(), code, 0}; }
-    static StatusMessage cutOff(qint64 samples) { return {CutOff, QString(), 0, samples}; }
-    // `unreadable`: some of its bytes could not be read.
-    static StatusMessage damaged(qint64 samples, bool unreadable)
+    static StatusMessage output(const QString& fileName, const LogDamage& damage = {})
     {
-        return {Damaged, QString(), unreadable ? 1 : 0, samples};
+        StatusMessage m = of(Output);
+        m.name = fileName;
+        m.damage = damage;
+        return m;
+    }
+    static StatusMessage failed(int code) { return withCode(Failed, code); }
+    static StatusMessage canceled() { return of(Canceled); }
+    static StatusMessage wrongName() { return of(WrongName); }
+    static StatusMessage refused(int code) { return withCode(Refused, code); }
+    static StatusMessage damaged(const LogDamage& damage)
+    {
+        StatusMessage m = of(Damaged);
+        m.damage = damage;
+        return m;
     }
     static StatusMessage batchFailed(int converted, int logs)
     {
-        return {BatchFailed, QString(), 0, 0, converted, logs};
+        StatusMessage m = of(BatchFailed);
+        m.converted = converted;
+        m.logs = logs;
+        return m;
+    }
+
+private:
+    static StatusMessage of(Kind kind)
+    {
+        StatusMessage m;
+        m.kind = kind;
+        return m;
+    }
+    static StatusMessage withCode(Kind kind, int code)
+    {
+        StatusMessage m = of(kind);
+        m.code = code;
+        return m;
     }
 };
 
@@ -61,9 +101,10 @@ inline constexpr int batchListLines = 12;
 
 // The box at the end of a batch: the logs that were not converted (each line a log and
 // its reason), the logs that were cut off (each a log and its samples) and those with
-// stretches lost or unreadable; empty when all lists are. A list too long for its part ends in a line that says how many more
-// logs there are.
+// stretches lost or unreadable (each a log and its stretches); empty when all lists are.
+// A list too long for its part ends in a line that says how many more logs there are.
 QString batchReportText(const QStringList& failed, const QStringList& cutOff, const QStringList& damaged = {});
 
-// The line of the batch box that names a damaged or cut-off log; empty for a whole one.
-QString damagedLogLine(const QString& name, const LogSummary& log);
+// The entry of the batch box that names a log's lost or unreadable stretches, with their
+// times; empty for a log without.
+QString damagedLogEntry(const QString& name, const LogDamage& damage);

@@ -1,3 +1,4 @@
+#include "LogDamageText.h"
 #include "MessageBoxes.h"
 #include "ProgressDialog.h"
 #include "UnitFormat.h"
@@ -77,6 +78,38 @@ private slots:
         // Untranslated, the buttons read as Qt labels them.
         QVERIFY(seen.buttonTexts.contains(QStringLiteral("&Yes")));
         QVERIFY(seen.buttonTexts.contains(QStringLiteral("Cancel")));
+    }
+
+    // Both programs name a log's stretches that hold no samples from which time to which:
+    // the first five one by one, an unreadable one with its reason, the rest counted; in
+    // Ukrainian too.
+    void lostStretches()
+    {
+        std::vector<LogExtent::Hole> holes;
+        for (int i = 0; i < 7; ++i) {
+            LogExtent::Hole hole;
+            hole.keyBefore = 10.223 + i;
+            hole.keyAfter = 10.48 + i;
+            hole.unreadable = i == 1;
+            holes.push_back(hole);
+        }
+        const QStringList english = lostStretchLines(holes, QStringLiteral("Input/output error"), 5);
+        QCOMPARE(english.size(), 6);
+        QCOMPARE(english.at(0), QStringLiteral("A stretch of the log is lost: no samples between 10.2230 s and 10.4800 s."));
+        QCOMPARE(english.at(1), QStringLiteral("A stretch of the log could not be read (Input/output error): no samples "
+                                               "between 11.2230 s and 11.4800 s."));
+        QCOMPARE(english.at(4), QStringLiteral("A stretch of the log is lost: no samples between 14.2230 s and 14.4800 s."));
+        QCOMPARE(english.at(5), QStringLiteral("Further stretches of the log are lost: 2."));
+        QCOMPARE(lostStretchLines(holes, QString(), 7).size(), 7);
+        QVERIFY(lostStretchLines({}, QString(), 5).isEmpty());
+
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("QtLanguage_uk"), QStringLiteral(TALVO_BIN_DIR)));
+        QCoreApplication::installTranslator(&translator);
+        const QStringList ukrainian = lostStretchLines(holes, QStringLiteral("помилка введення-виведення"), 1);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(ukrainian, (QStringList{QString::fromUtf8("Частину журналу втрачено: немає вибірок між 10.2230 с і 10.4800 с."),
+                                         QString::fromUtf8("Інших втрачених частин журналу: 6.")}));
     }
 
     // Every text of the common services shows in Ukrainian once the program's

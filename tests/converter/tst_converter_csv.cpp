@@ -254,7 +254,7 @@ private slots:
 
     // A log cut off anywhere converts every whole record it holds, never fewer: the last
     // bytes of a cut-off log are samples, not a report block. A sound log converts as ever.
-    // Its summary and its conversion judge it once between them.
+    // Its summary reads a sound log's end alone, and its conversion reads every record once.
     void cutOffLogsConvertEveryWholeRecord_data()
     {
         QTest::addColumn<qint64>("fileSize");
@@ -278,23 +278,30 @@ private slots:
         const QString name = path(QStringLiteral("cut.talvo"));
         QVERIFY(writeFile(name, sound.left(fileSize)));
         qint64 before = LogExtent::bytesRead();
-        QVERIFY(SwapFile().open(name).valid);
-        const qint64 judging = LogExtent::bytesRead() - before;
-
-        before = LogExtent::bytesRead();
         SwapFile reader;
         QSignalSpy errors(&reader, &SwapFile::swapFileError);
         const LogSummary summary = reader.open(name);
+        const qint64 opening = LogExtent::bytesRead() - before;
         QVERIFY(summary.valid);
         QCOMPARE(summary.cutOff, cutOff);
         QCOMPARE(summary.recordCount, held);
         QCOMPARE(summary.endTime, (held - 1) * 0.001);
+        // A sound log's last records and its report block; a cut-off one read to its end.
+        if (!cutOff)
+            QVERIFY2(opening <= 4 * 32 + 120, qPrintable(QString::number(opening)));
 
+        before = LogExtent::bytesRead();
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QVERIFY(reader.toCsv(name, csvOptions(true, false), &out));
         QCOMPARE(errors.size(), 0);
-        QCOMPARE(LogExtent::bytesRead() - before, judging);
+        // Every record once, and the end again, with the sector where the bytes after
+        // the last sample begin (were it lost, that sample would go with it).
+        const qint64 converting = LogExtent::bytesRead() - before;
+        QVERIFY2(converting >= held * 32 && converting <= fileSize - 512 + 4 * 32 + 120 + 512,
+                 qPrintable(QString::number(converting)));
+        QCOMPARE(reader.converted().cutOff, cutOff);
+        QCOMPARE(reader.converted().recordCount, held);
         QByteArray expected;
         for (qint64 k = 0; k < held; ++k)
             expected += QStringLiteral("%1, %2, %3, %4\n")
@@ -330,10 +337,6 @@ private slots:
             return;
         }
         QVERIFY(summary.valid);
-        // What the window tells the user of the log.
-        QCOMPARE(summary.cutOff, cutOff);
-        QCOMPARE(summary.recordCount, records);
-        QCOMPARE(summary.endTime, lastKey);
 
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -342,6 +345,16 @@ private slots:
         rows.removeAll(QByteArray());
         QVERIFY(converted);
         QCOMPARE(errors.size(), 0);
+        // What the window tells the user of the log once it is converted.
+        QCOMPARE(reader.converted().cutOff, cutOff);
+        QCOMPARE(reader.converted().recordCount, records);
+        QCOMPARE(reader.converted().endTime, lastKey);
+        // Before, from its end: a cut-off log is read whole to find its end.
+        if (cutOff) {
+            QVERIFY(summary.cutOff);
+            QCOMPARE(summary.recordCount, records);
+            QCOMPARE(summary.endTime, lastKey);
+        }
         QCOMPARE(rows.size(), records);
         if (records > 0)
             QVERIFY2(rows.constLast().startsWith(QByteArray::number(lastKey, 'f', 4) + ','), rows.constLast());
@@ -456,12 +469,16 @@ private slots:
         const LogSummary summary = reader.open(name);
         QVERIFY(summary.valid);
         QVERIFY(!summary.cutOff);
-        QCOMPARE(summary.lostStretches, qint64(0));
+        QVERIFY(summary.holes.empty());
         QVERIFY(!summary.unreadable);
         QCOMPARE(summary.recordCount, qint64(records));
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         QVERIFY(reader.toCsv(name, csvOptions(true, false), &out));
+        QVERIFY(!reader.converted().cutOff);
+        QVERIFY(reader.converted().holes.empty());
+        QVERIFY(!reader.converted().unreadable);
+        QCOMPARE(reader.converted().recordCount, qint64(records));
         QVector<int> all(records);
         std::iota(all.begin(), all.end(), 0);
         QCOMPARE(out.data(), rowsOf(bytes, values, all));
@@ -528,12 +545,19 @@ private slots:
             if (key >= 20 && key < 30)
                 keptInRange.append(k);
         }
+        // The stretch lost: from the last sample before the zeros to the first after them;
+        // before the first sample, from where the records it covers would have begun, a
+        // period each.
+        const auto keyOf = [&](int record) { return readDoubleLE(bytes.constData() + 512 + record * recordSize); };
+        int after = 0;
+        while (after < kept.size() && kept.at(after) == after)
+            ++after;
+        const double period = word * 0.0001;
+        const double lostFrom = after == 0 ? std::max(0.0, keyOf(kept.at(0)) - kept.at(0) * period)
+                                           : keyOf(kept.at(after - 1));
+        const double lostTo = lostAtTheEnd ? 0.0 : keyOf(kept.at(after));
         SwapFile reader;
-        const LogSummary summary = reader.open(name);
-        QVERIFY(summary.valid);
-        QCOMPARE(summary.lostStretches, qint64(lostAtTheEnd ? 0 : 1));
-        QCOMPARE(summary.recordCount, qint64(kept.size()));
-        QCOMPARE(summary.cutOff, cut != 0 || lostAtTheEnd);
+        QVERIFY(reader.open(name).valid);
         const bool spansTheRange = readDoubleLE(whole.constData() + 512 + (records - 1) * recordSize) >= 30;
         for (const qint64 start : {qint64(0), qint64(20)}) {
             if (start > 0 && !spansTheRange)
@@ -542,7 +566,61 @@ private slots:
             out.open(QIODevice::WriteOnly);
             QVERIFY(reader.toCsv(name, csvOptions(true, false, ',', start, start == 0 ? -1 : 10), &out));
             QCOMPARE(out.data(), rowsOf(bytes, values, start == 0 ? kept : keptInRange));
+            // The pass names the stretch when it lies among the samples converted.
+            const LogSummary& found = reader.converted();
+            QCOMPARE(found.cutOff, cut != 0 || lostAtTheEnd);
+            const bool among = !lostAtTheEnd && (start == 0 || (lostTo > 19.9 && lostFrom < 29.9));
+            QCOMPARE(found.holes.size(), size_t(among ? 1 : 0));
+            if (among) {
+                QCOMPARE(found.holes.front().keyBefore, lostFrom);
+                QCOMPARE(found.holes.front().keyAfter, lostTo);
+            }
+            if (start == 0)
+                QCOMPARE(found.recordCount, qint64(kept.size()));
         }
+    }
+
+    // A cut-off log whose records past a hole of zeros look like samples for a few records
+    // and then end in bytes that are none: the scan takes them back, and not one of them
+    // becomes a row, also where the scan has read them in an earlier piece of the log than
+    // the bytes that tell. The samples before the hole all convert.
+    void recordsTakenBackAreNoRows_data()
+    {
+        QTest::addColumn<qint64>("resumeAt");
+        // The scan reads 4 MiB of records at a time: 262144 records of one channel.
+        QTest::newRow("within a piece") << qint64(1000);
+        QTest::newRow("across a piece's end") << qint64(262141);
+    }
+    void recordsTakenBackAreNoRows()
+    {
+        QFETCH(qint64, resumeAt);
+        const qint64 kept = resumeAt - 40; // then 40 records of zeros: 640 bytes a crash lost
+        std::vector<Record> rows = records(int(kept), 10, 1);
+        // Past the zeros, records two periods apart (no run of samples the logger writes
+        // goes on so), then one whose key runs back.
+        for (int r = 0; r < 5; ++r) {
+            const double key = (resumeAt + 2 * r) * 0.001;
+            rows.push_back({key, valueAt(key, 0)});
+        }
+        rows.push_back({1.0, 5.0});
+        QByteArray bytes = logBytes(header(0x01, 10), created, rows, false);
+        bytes.insert(LogFormat::headerBlockSize + kept * 16, QByteArray(40 * 16, '\0'));
+        const QString name = path(QStringLiteral("taken.talvo"));
+        QVERIFY(writeFile(name, bytes));
+        SwapFile reader;
+        QSignalSpy errors(&reader, &SwapFile::swapFileError);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(reader.toCsv(name, csvOptions(true, false), &out));
+        QCOMPARE(errors.size(), 0);
+        QCOMPARE(out.data().count('\n'), kept);
+        QVERIFY(out.data().endsWith(QStringLiteral("%1, %2\n")
+                                        .arg((kept - 1) * 0.001, 0, 'f', 4)
+                                        .arg(valueAt((kept - 1) * 0.001, 0), 0, 'f', 4)
+                                        .toUtf8()));
+        QVERIFY(reader.converted().cutOff);
+        QCOMPARE(reader.converted().recordCount, kept);
+        QVERIFY(reader.converted().holes.empty());
     }
 
     // A log of no sample, sound or cut off anywhere in its end block, converts to an empty

@@ -1,4 +1,5 @@
 #include "GeneratedRun.h"
+#include "KeyRange.h"
 #include "LogLayout.h"
 #include "ReaderErrors.h"
 #include "SwapFile.h"
@@ -18,6 +19,30 @@ class TestConverterReader : public QObject
 private:
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The records of `keys` a conversion of the range takes: where the range starts (the
+    // first record not before it) and how many, one after another.
+    struct RecordRange
+    {
+        qint64 first = 0;
+        qint64 count = 0;
+    };
+    static RecordRange rangeOf(const std::vector<Record>& keys, qint64 startSec, qint64 duration,
+                               const LogLayout& layout)
+    {
+        KeyRange range(startSec, duration, layout.periodSeconds());
+        RecordRange taken{qint64(keys.size()), 0};
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const KeyRange::Place place = range.place(keys[i][0]);
+            if (place != KeyRange::Place::Before)
+                taken.first = qMin(taken.first, qint64(i));
+            if (place == KeyRange::Place::After)
+                break;
+            if (place == KeyRange::Place::Inside)
+                ++taken.count;
+        }
+        return taken;
+    }
 
 private slots:
     void openSummaries_data()
@@ -161,8 +186,6 @@ private slots:
         QCOMPARE(errors.first().first().toInt(), int(CantOpenFile));
     }
 
-    // Record ranges over logs without and with a gap: the estimate is exact for even
-    // records, the keys decide after a gap.
     // The judgment of a log holds only for the file as it was judged: a sound log whose
     // later half another program zeroes in place, keeping its size, is judged afresh and
     // holds only the samples before the zeros, also where the file system keeps whole
@@ -196,6 +219,8 @@ private slots:
         QCOMPARE(summary.endTime, 0.049);
     }
 
+    // Record ranges over logs without and with a gap, taken by the keys as they come: the
+    // records evenly spaced keys put there, and after a gap those the keys fall in.
     void recordRanges_data()
     {
         QTest::addColumn<int>("gapFrom");
@@ -229,18 +254,9 @@ private slots:
         QFETCH(qint64, first);
         QFETCH(qint64, count);
         const std::vector<Record> keys = records(100, 1000, 0, gapFrom, gapTo);
-        const LogLayout layout = layoutOf(header(0x01, 1000));
-        int reads = 0;
-        const KeyReader keyAt = [&](qint64 i, double& key) {
-            ++reads;
-            key = keys.at(size_t(i))[0];
-            return true;
-        };
-        RecordRange range;
-        QVERIFY(findRecordRange(startSec, duration, layout, qint64(keys.size()), keyAt, range));
+        const RecordRange range = rangeOf(keys, startSec, duration, layoutOf(header(0x01, 1000)));
         QCOMPARE(range.first, first);
         QCOMPARE(range.count, count);
-        QVERIFY(reads <= 2 * 16);
     }
 
     // Without gaps a range holds the records the evenly spaced layout gives it: it starts
@@ -257,14 +273,9 @@ private slots:
         QFETCH(int, period);
         const std::vector<Record> keys = records(90000 / period + 2, quint16(period), 0);
         const LogLayout layout = layoutOf(header(0x01, quint16(period)));
-        const KeyReader keyAt = [&](qint64 i, double& key) {
-            key = keys.at(size_t(i))[0];
-            return true;
-        };
         for (qint64 start : {0, 1, 2, 3, 5}) {
             for (qint64 duration : {0, 1, 2, 3}) {
-                RecordRange range;
-                QVERIFY(findRecordRange(start, duration, layout, qint64(keys.size()), keyAt, range));
+                const RecordRange range = rangeOf(keys, start, duration, layout);
                 const QString at = QStringLiteral("from %1 s for %2 s").arg(start).arg(duration);
                 QVERIFY2(range.first == start * 10000 / period, qPrintable(at));
                 QVERIFY2(range.count == duration * 10000 / period, qPrintable(at));

@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 #include "Languages.h"
+#include "LogExtent.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "SettingsDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -18,6 +20,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -48,6 +52,27 @@ QByteArray supplyLog()
     h.deviceKind = LogFormat::PowerSupply;
     h.fahrenheit = 1;
     return logBytes(h, created, records(30, 10, 2));
+}
+
+// A log of 1 kHz whose samples `from` to `from` + 31 a crash lost: a sector of zeros.
+QByteArray logWithALostSector(int records, int from, bool withReport)
+{
+    QByteArray bytes = logBytes(header(0x01, 10), created, TestLogs::records(records, 10, 1), withReport);
+    bytes.replace(LogFormat::headerBlockSize + from * 16, 512, QByteArray(512, '\0'));
+    return bytes;
+}
+
+// The bytes this program has read from files so far, as the system counts them: what
+// reading a log costs, whatever way the reads go.
+qint64 bytesReadByProgram()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 QByteArray readAll(const QString& name)
@@ -100,6 +125,12 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     template <class T> static T* child(MainWindow& w, const char* name) { return w.findChild<T*>(QLatin1String(name)); }
     static QString status(MainWindow& w) { return child<QLabel>(w, "labelStatus")->text(); }
+    // A click on the window's widget as a user makes it, through the window.
+    static void click(MainWindow& w, const char* widget)
+    {
+        QWidget* target = child<QWidget>(w, widget);
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+    }
     static void useCsv(MainWindow& w, bool header)
     {
         child<QRadioButton>(w, "radioButtonCsv")->setChecked(true);
@@ -401,8 +432,8 @@ private slots:
         QVERIFY(start->isEnabled());
     }
 
-    // Picking a cut-off log says once that it was cut off and how many samples it holds;
-    // a sound log says nothing, and the conversion's result replaces the word.
+    // Picking a cut-off log says that it was cut off and how many samples it holds; a
+    // sound log says nothing. The conversion's result is said above the word, which stays.
     void pickingACutOffLogSaysSo_data()
     {
         QTest::addColumn<int>("cutTo");
@@ -429,7 +460,115 @@ private slots:
         auto* start = child<QPushButton>(w, "pushButtonStart");
         QVERIFY(start->isEnabled());
         start->click();
-        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("run.csv")));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("run.csv"))
+                                + (said.isEmpty() ? QString() : QStringLiteral("<br>") + said));
+    }
+
+    // Choosing a log, through "..." or pasted into its field, reads it once: a sound log
+    // its end alone however many records it holds, a cut-off one whole (its end is where
+    // its samples end). Start then reads the records once, in the conversion's own pass.
+    void choosingReadsTheEndAndStartReadsOnce_data()
+    {
+        QTest::addColumn<bool>("throughChooser");
+        QTest::addColumn<bool>("cutOff");
+        QTest::newRow("through the chooser") << true << false;
+        QTest::newRow("pasted") << false << false;
+        QTest::newRow("cut off, through the chooser") << true << true;
+    }
+    void choosingReadsTheEndAndStartReadsOnce()
+    {
+        QFETCH(bool, throughChooser);
+        QFETCH(bool, cutOff);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("many.talvo"));
+        constexpr qint64 records = 500000; // 16 MB of records of three channels
+        const SwapFileHeader h = header(0x07, 1);
+        QVERIFY(writeFile(log, logBytes(h, created, TestLogs::records(int(records), 1, 3), !cutOff)));
+        // What one look at the log costs.
+        qint64 before = LogExtent::bytesRead();
+        QVERIFY(SwapFile().open(log).valid);
+        const qint64 once = LogExtent::bytesRead() - before;
+        QVERIFY2(cutOff ? once >= records * 32 : once <= 1024, qPrintable(QString::number(once)));
+
+        MainWindow w;
+        useCsv(w, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(bytesReadByProgram() >= 0);
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
+        before = LogExtent::bytesRead();
+        const qint64 programBefore = bytesReadByProgram();
+        if (throughChooser) {
+            click(w, "toolButton");
+        } else {
+            QGuiApplication::clipboard()->setText(log);
+            click(w, "lineEditName");
+            QTest::keyClick(w.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        }
+        const qint64 choosing = bytesReadByProgram() - programBefore;
+        QCOMPARE(child<QLineEdit>(w, "lineEditName")->text(), log);
+        QVERIFY(child<QTextEdit>(w, "textEditInfo")->toPlainText().contains(QStringLiteral("Duration: 49.9999 sec")));
+        QCOMPARE(LogExtent::bytesRead() - before, once);
+        QVERIFY2(choosing <= once + 64 * 1024, qPrintable(QString::number(choosing)));
+
+        const qint64 startedAt = bytesReadByProgram();
+        click(w, "pushButtonStart");
+        const qint64 converting = bytesReadByProgram() - startedAt;
+        QVERIFY(status(w).startsWith(QStringLiteral("<font color='green'>%1</font>").arg(dir.filePath("many.csv"))));
+        QCOMPARE(readAll(dir.filePath("many.csv")).count('\n'), records);
+        QVERIFY2(converting >= records * 32 && converting < records * 32 * 3 / 2,
+                 qPrintable(QString::number(converting)));
+    }
+
+    // A log's lost stretches are named from which time to which once they are known: a
+    // cut-off log's when it is chosen (it is read whole to find its end), a sound log's
+    // when the conversion's pass has found them. The output's name after Start leaves
+    // the line below it to say both the stretches among the samples converted and the
+    // cut-off end, and a click on the line still opens the output's folder.
+    void damageIsSaidWithTheOutput_data()
+    {
+        QTest::addColumn<bool>("withReport");
+        QTest::addColumn<QString>("startSec");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("converted");
+        const QString lost = QStringLiteral("A stretch of the log is lost: no samples between 0.3190 s and 0.3520 s.");
+        const QString cutOff = QStringLiteral("This log was cut off: it holds 4968 samples.");
+        const auto orange = [](const QStringList& lines) {
+            return QStringLiteral("<font color='orange'>%1</font>").arg(lines.join(QStringLiteral("<br>")));
+        };
+        QTest::newRow("lost stretch") << true << "0" << QString() << orange({lost});
+        QTest::newRow("lost stretch, range past it") << true << "1" << QString() << QString();
+        QTest::newRow("lost stretch and cut off") << false << "0" << orange({lost, cutOff}) << orange({lost, cutOff});
+        QTest::newRow("cut off, range past the stretch") << false << "1" << orange({lost, cutOff}) << orange({cutOff});
+    }
+    void damageIsSaidWithTheOutput()
+    {
+        QFETCH(bool, withReport);
+        QFETCH(QString, startSec);
+        QFETCH(QString, chosen);
+        QFETCH(QString, converted);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("lost.talvo"));
+        QVERIFY(writeFile(log, logWithALostSector(5000, 320, withReport)));
+        MainWindow w;
+        useCsv(w, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
+        click(w, "toolButton");
+        QCOMPARE(status(w), chosen);
+        child<QLineEdit>(w, "lineEditStart")->setText(startSec);
+        click(w, "pushButtonStart");
+        const QString output = dir.filePath(QStringLiteral("lost.csv"));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output)
+                                + (converted.isEmpty() ? QString() : QStringLiteral("<br>") + converted));
+        QCOMPARE(readAll(output).count('\n'), startSec == QLatin1String("1") ? 4000 : 4968);
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        click(w, "labelStatus");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
     }
 
     void startWritesCsvNamedAfterTheLog()
@@ -457,43 +596,117 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
-    // The conversion's progress dialog, and the workbook's saving dialog after it, hold
-    // the window while they let events in: the window's own buttons and fields are out of
-    // reach, so nothing there frees or changes the log or the workbook meanwhile.
+    // While a conversion runs, whether Start or Batch began it, over the whole log or a
+    // range, its progress dialog (and the workbook's saving dialog after it) stands over
+    // the window and holds it: clicks and keys the user sends to the window while a dialog
+    // shows reach none of its buttons and fields. The file chooser and the settings do not
+    // open, the name typed at goes nowhere, Exit neither closes the window nor ends the
+    // program, and the conversion ends with its output.
     void conversionDialogsHoldTheWindow_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("workbook");
-        QTest::newRow("csv") << false;
-        QTest::newRow("xlsx") << true;
+        QTest::newRow("csv") << "start" << false;
+        QTest::newRow("xlsx") << "start" << true;
+        QTest::newRow("csv over a range") << "range" << false;
+        QTest::newRow("batch, xlsx") << "batch" << true;
     }
     void conversionDialogsHoldTheWindow()
     {
+        QFETCH(QString, how);
         QFETCH(bool, workbook);
-        writeLog(path("held.talvo"), 0x03, 5000, 10, created);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("held.talvo"));
+        writeLog(log, 0x03, 5000, 10, created); // 0 .. 4.999 s
         MainWindow w;
-        w.show();
         if (workbook)
             child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
         else
             useCsv(w, false);
-        child<QLineEdit>(w, "lineEditName")->setText(path("held.talvo"));
-        QMap<QString, bool> holdsTheWindow; // each dialog seen, by its text
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, this, [&] {
+        if (how == QLatin1String("range")) {
+            child<QLineEdit>(w, "lineEditStart")->setText(QStringLiteral("1"));
+            child<QLineEdit>(w, "lineEditLength")->setText(QStringLiteral("3"));
+        }
+        w.move(0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Apart from the screen's middle, where a dialog with no window of its own shows.
+        const QPoint middle = w.screen()->geometry().center();
+        QVERIFY(!w.frameGeometry().contains(middle));
+        if (how != QLatin1String("batch"))
+            child<QLineEdit>(w, "lineEditName")->setText(log);
+        const QString name = child<QLineEdit>(w, "lineEditName")->text();
+
+        QStringList asked; // the file choosers asked for while a conversion ran
+        setFileDialogResponder([&](const FileDialogRequest& request) {
+            if (w.isConverting())
+                asked << request.caption;
+            return request.kind == FileDialogKind::Directory ? QStringList{dir.path()} : QStringList{};
+        });
+        int settingsShown = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* settings = qobject_cast<SettingsDialog*>(t); settings && settings->isVisible()) {
+                    ++settingsShown;
+                    settings->reject();
+                }
+        });
+        closer.start(0);
+        QSignalSpy exits(child<QPushButton>(w, "pushButtonClose"), &QPushButton::clicked);
+
+        // The user's clicks and keys, through the window, once while each dialog shows.
+        QStringList triedDuring;
+        QStringList apart; // dialogs that did not stand over the window
+        QWindow* window = w.windowHandle();
+        const auto click = [&](const char* widget) {
+            QWidget* target = w.findChild<QWidget*>(QLatin1String(widget));
+            QTest::mouseClick(window, Qt::LeftButton, {}, target->mapTo(&w, target->rect().center()));
+        };
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
             for (QWidget* t : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QProgressDialog*>(t);
-                if (dialog && dialog->isVisible())
-                    holdsTheWindow[dialog->labelText()] = QApplication::activeModalWidget() == dialog;
+                if (!dialog || !dialog->isVisible() || triedDuring.contains(dialog->labelText()))
+                    continue;
+                triedDuring << dialog->labelText();
+                if (!w.frameGeometry().contains(dialog->frameGeometry().center()))
+                    apart << dialog->labelText();
+                click("toolButton");
+                click("toolButtonSettings");
+                click("lineEditName");
+                QTest::keyClick(window, Qt::Key_End);
+                QTest::keyClick(window, 'x');
+                click("pushButtonClose");
             }
         });
-        watcher.start(0);
-        child<QPushButton>(w, "pushButtonStart")->click();
-        watcher.stop();
-        QVERIFY(holdsTheWindow.contains(QStringLiteral("Converting...")));
+        user.start(0);
+        setMessageBoxResponder([](QMessageBox&) { return int(QMessageBox::Ok); });
+        // Inside the program's event loop, where Exit would end it.
+        QTimer::singleShot(0, this, [&] {
+            child<QPushButton>(w, how == QLatin1String("batch") ? "pushButtonBatch" : "pushButtonStart")->click();
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        user.stop();
+        closer.stop();
+
+        QVERIFY(triedDuring.contains(how == QLatin1String("batch") ? QStringLiteral("Converting 1/1 ...")
+                                                                   : QStringLiteral("Converting...")));
         if (workbook)
-            QVERIFY(holdsTheWindow.contains(QStringLiteral("Saving...")));
-        for (auto it = holdsTheWindow.cbegin(); it != holdsTheWindow.cend(); ++it)
-            QVERIFY2(it.value(), qPrintable(it.key()));
+            QVERIFY(triedDuring.contains(QStringLiteral("Saving...")));
+        QCOMPARE(apart, QStringList());
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(settingsShown, 0);
+        QCOMPARE(child<QLineEdit>(w, "lineEditName")->text(), name);
+        QCOMPARE(exits.size(), 0);
+        QVERIFY(w.isVisible());
+        const QString output = dir.filePath(workbook ? QStringLiteral("held.xlsx") : QStringLiteral("held.csv"));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
+        if (workbook)
+            QVERIFY(readAll(output).startsWith("PK"));
+        else
+            QCOMPARE(readAll(output).count('\n'), how == QLatin1String("range") ? 3000 : 5000);
     }
 
     // A failed or cancelled conversion leaves an earlier output as it was; a failure is
@@ -608,13 +821,15 @@ private slots:
             child<QRadioButton>(w, "radioButtonXlsx")->setChecked(true);
         setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{name}; });
         child<QToolButton>(w, "toolButton")->click();
-        QCOMPARE(status(w), size < 632 ? QStringLiteral("<font color='orange'>This log was cut off: it holds 0 samples.</font>")
-                                       : QString());
+        const QString said =
+            size < 632 ? QStringLiteral("<font color='orange'>This log was cut off: it holds 0 samples.</font>") : QString();
+        QCOMPARE(status(w), said);
         auto* start = child<QPushButton>(w, "pushButtonStart");
         QVERIFY(start->isEnabled());
         start->click();
         const QString output = dir.filePath(xlsx ? QStringLiteral("cut.xlsx") : QStringLiteral("cut.csv"));
-        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output));
+        QCOMPARE(status(w), QStringLiteral("<font color='green'>%1</font>").arg(output)
+                                + (said.isEmpty() ? QString() : QStringLiteral("<br>") + said));
         if (xlsx)
             QVERIFY(readAll(output).startsWith("PK"));
         else
@@ -722,8 +937,10 @@ private slots:
     // The logs are taken by name, whatever order the folder lists them in. When logs could
     // not be converted, the status line says how many were, never the green name of a
     // later output nor one failure for the batch, also after the box is closed. At the end
-    // one box names every log that failed, with its reason, and every log that was cut
-    // off, with the samples it holds. Start follows the empty name field.
+    // one box names every log that failed, with its reason, every log that was cut off,
+    // with the samples it holds, and every log with stretches lost, with their times: a
+    // log both cut off and with a stretch lost is named in both lists. Start follows the
+    // empty name field.
     void batchReportsEveryFailedAndCutOffLog()
     {
         QTemporaryDir dir;
@@ -737,6 +954,7 @@ private slots:
         const QByteArray whole = logBytes(header(0x01, 10), created, records(30, 10, 1));
         writeFile(dir.filePath("crash.talvo"), whole.left(512 + 20 * 16 + 7));
         writeFile(dir.filePath("copy.talvo"), whole.left(512 + 30 * 16));
+        writeFile(dir.filePath("holed.talvo"), logWithALostSector(100, 20, false));
         MainWindow w;
         useCsv(w, false);
         setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{dir.path()}; });
@@ -747,23 +965,29 @@ private slots:
         });
         child<QPushButton>(w, "pushButtonBatch")->click();
         QCOMPARE(QDir(dir.path()).entryList({"*.csv"}, QDir::Files, QDir::Name),
-                 (QStringList{"a.csv", "copy.csv", "crash.csv", "m.csv", "z.csv"}));
-        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 5 of 9.</font>"));
+                 (QStringList{"a.csv", "copy.csv", "crash.csv", "holed.csv", "m.csv", "z.csv"}));
+        QCOMPARE(status(w), QStringLiteral("<font color='red'>Logs converted: 6 of 10.</font>"));
         QVERIFY(!child<QPushButton>(w, "pushButtonStart")->isEnabled());
 
         QCOMPARE(boxes.size(), 1);
         const QString title = boxes.first().section(QLatin1Char('|'), 0, 0);
         QCOMPARE(title, QStringLiteral("Batch conversion"));
-        // Two parts, each a heading and one line per log, in the order of their names.
+        // Three parts, each a heading and the logs in the order of their names.
         const QStringList parts = boxes.first().section(QLatin1Char('|'), 1).split(QStringLiteral("\n\n"));
-        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts.size(), 3);
         QStringList failed = parts.at(0).split(QLatin1Char('\n'));
         QCOMPARE(failed.takeFirst(), QStringLiteral("These logs were not converted:"));
         QCOMPARE(failed, (QStringList{"blocked.talvo: Can't create output file", "broken.talvo: " + notALog,
                                       "newer.talvo: Wrong file version", "notes.talvo: " + notALog}));
         QStringList cutOff = parts.at(1).split(QLatin1Char('\n'));
         QCOMPARE(cutOff.takeFirst(), QStringLiteral("These logs were cut off; their samples were converted:"));
-        QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)"}));
+        QCOMPARE(cutOff, (QStringList{"copy.talvo (samples: 30)", "crash.talvo (samples: 20)",
+                                      "holed.talvo (samples: 68)"}));
+        QCOMPARE(parts.at(2).split(QLatin1Char('\n')),
+                 (QStringList{"These logs could not be read whole or have stretches lost; the samples around them "
+                              "were converted:",
+                              "holed.talvo",
+                              "    A stretch of the log is lost: no samples between 0.0190 s and 0.0520 s."}));
     }
 
     // A long output name wraps in the status line within the window's width, and a batch
@@ -772,17 +996,24 @@ private slots:
     void statusLineWrapsInsteadOfWidening_data()
     {
         QTest::addColumn<bool>("batch");
-        QTest::newRow("converted log") << false;
-        QTest::newRow("batch with a failed log") << true; // the line says how many were converted
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("converted log") << false << false;
+        QTest::newRow("batch with a failed log") << true << false; // the line says how many were converted
+        // The output's name, then the stretch lost and the cut-off end.
+        QTest::newRow("converted damaged log") << false << true;
     }
     void statusLineWrapsInsteadOfWidening()
     {
         QFETCH(bool, batch);
+        QFETCH(bool, damaged);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("bench_measurements_of_the_sensor_board"));
         QVERIFY(QDir().mkpath(folder));
         const QString log = folder + QStringLiteral("/capture_of_the_sensor_board_at_three_volts_and_20_degrees.talvo");
-        writeLog(log, 0x01, 5, 10, created);
+        if (damaged)
+            writeFile(log, logWithALostSector(100, 20, false));
+        else
+            writeLog(log, 0x01, 5, 10, created);
         MainWindow w;
         useCsv(w, false);
         w.show();
@@ -800,6 +1031,7 @@ private slots:
             child<QLineEdit>(w, "lineEditName")->setText(log);
             child<QPushButton>(w, "pushButtonStart")->click();
             QVERIFY(status(w).contains(QStringLiteral("20_degrees.csv")));
+            QCOMPARE(status(w).contains(QStringLiteral("This log was cut off")), damaged);
         }
         QCoreApplication::processEvents();
         QCOMPARE(w.width(), width);
@@ -808,7 +1040,7 @@ private slots:
         QVERIFY(line->geometry().right() < w.centralWidget()->width());
         const int need = line->heightForWidth(line->width());
         if (!batch)
-            QVERIFY2(need > line->fontMetrics().height() * 3 / 2, qPrintable(QString::number(need)));
+            QVERIFY2(need > line->fontMetrics().height() * (damaged ? 4 : 3) / 2, qPrintable(QString::number(need)));
         QVERIFY2(line->height() >= need, qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(need)));
     }
 
@@ -1129,6 +1361,16 @@ private slots:
                                                      << "Діапазон починається після останньої вибірки журналу";
         QTest::newRow("supply log") << "MainWindow" << "A power supply log: only analyzer logs are converted"
                                     << "Журнал джерела живлення: перетворюються лише журнали аналізатора";
+        // The logger's words for a log's stretches that hold no samples.
+        QTest::newRow("lost stretch") << "LogDamage" << "A stretch of the log is lost: no samples between %1 s and %2 s."
+                                      << "Частину журналу втрачено: немає вибірок між %1 с і %2 с.";
+        QTest::newRow("unreadable stretch")
+            << "LogDamage" << "A stretch of the log could not be read (%1): no samples between %2 s and %3 s."
+            << "Частину журналу не вдалося прочитати (%1): немає вибірок між %2 с і %3 с.";
+        QTest::newRow("further stretches") << "LogDamage" << "Further stretches of the log are lost: %1."
+                                           << "Інших втрачених частин журналу: %1.";
+        QTest::newRow("read to its end") << "MainWindow" << "This log could not be read to its end: it holds %1 samples."
+                                         << "Цей журнал не вдалося прочитати до кінця; вибірок у ньому: %1.";
     }
     void ukrainianTranslationIsBuilt()
     {

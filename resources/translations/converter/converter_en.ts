@@ -254,14 +254,6 @@
         <translation>Logs converted: %1 of %2.</translation>
     </message>
     <message>
-        <source>Parts of this log could not be read: it holds %1 samples.</source>
-        <translation>Parts of this log could not be read: it holds %1 samples.</translation>
-    </message>
-    <message>
-        <source>Stretches of this log are lost: it holds %1 samples.</source>
-        <translation>Stretches of this log are lost: it holds %1 samples.</translation>
-    </message>
-    <message>
         <source>These logs could not be read whole or have stretches lost; the samples around them were converted:</source>
         <translation>These logs could not be read whole or have stretches lost; the samples around them were converted:</translation>
     </message>
@@ -270,8 +262,8 @@
         <translation>%1 (samples: %2, could not be read to the end)</translation>
     </message>
     <message>
-        <source>%1 (samples: %2, stretches lost: %3)</source>
-        <translation>%1 (samples: %2, stretches lost: %3)</translation>
+        <source>This log could not be read to its end: it holds %1 samples.</source>
+        <translation>This log could not be read to its end: it holds %1 samples.</translation>
     </message>
 </context>
 <context>

@@ -255,14 +255,6 @@
         <translation>Перетворено журналів: %1 з %2.</translation>
     </message>
     <message>
-        <source>Parts of this log could not be read: it holds %1 samples.</source>
-        <translation>Частини цього журналу не вдалося прочитати: у ньому %1 вибірок.</translation>
-    </message>
-    <message>
-        <source>Stretches of this log are lost: it holds %1 samples.</source>
-        <translation>Частини цього журналу втрачено: у ньому %1 вибірок.</translation>
-    </message>
-    <message>
         <source>These logs could not be read whole or have stretches lost; the samples around them were converted:</source>
         <translation>Ці журнали не вдалося прочитати повністю або частини їх втрачено; вибірки навколо перетворено:</translation>
     </message>
@@ -271,8 +263,8 @@
         <translation>%1 (вибірок: %2, не вдалося прочитати до кінця)</translation>
     </message>
     <message>
-        <source>%1 (samples: %2, stretches lost: %3)</source>
-        <translation>%1 (вибірок: %2, втрачених частин: %3)</translation>
+        <source>This log could not be read to its end: it holds %1 samples.</source>
+        <translation>Цей журнал не вдалося прочитати до кінця; вибірок у ньому: %1.</translation>
     </message>
 </context>
 <context>

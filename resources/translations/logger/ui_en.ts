@@ -319,18 +319,6 @@ Do you want to replace it?</translation>
         <translation>Measuring...</translation>
     </message>
     <message>
-        <source>A stretch of the log could not be read (%1): no samples between %2 s and %3 s.</source>
-        <translation>A stretch of the log could not be read (%1): no samples between %2 s and %3 s.</translation>
-    </message>
-    <message>
-        <source>A stretch of the log is lost: no samples between %1 s and %2 s.</source>
-        <translation>A stretch of the log is lost: no samples between %1 s and %2 s.</translation>
-    </message>
-    <message>
-        <source>Further stretches of the log are lost: %1.</source>
-        <translation>Further stretches of the log are lost: %1.</translation>
-    </message>
-    <message>
         <source>Input/output error</source>
         <translation>Input/output error</translation>
     </message>

@@ -319,18 +319,6 @@ Do you want to replace it?</source>
         <translation>Вимірювання...</translation>
     </message>
     <message>
-        <source>A stretch of the log could not be read (%1): no samples between %2 s and %3 s.</source>
-        <translation>Частину журналу не вдалося прочитати (%1): немає вибірок між %2 с і %3 с.</translation>
-    </message>
-    <message>
-        <source>A stretch of the log is lost: no samples between %1 s and %2 s.</source>
-        <translation>Частину журналу втрачено: немає вибірок між %1 с і %2 с.</translation>
-    </message>
-    <message>
-        <source>Further stretches of the log are lost: %1.</source>
-        <translation>Інших втрачених частин журналу: %1.</translation>
-    </message>
-    <message>
         <source>Input/output error</source>
         <translation>помилка введення-виведення</translation>
     </message>
