@@ -9,7 +9,8 @@
 
 #include <QByteArray>
 
-#include <optional>
+#include <utility>
+#include <vector>
 
 namespace LogExtent::detail {
 
@@ -48,8 +49,12 @@ void readNarrowing(const Log& log, qint64 offset, qint64 length, char* out,
     readNarrowing(log, middle, offset + length - middle, out + (middle - offset), unreadable);
 }
 
+// The byte stretches of a piece that cannot be read, in file order.
+using Unreadable = std::vector<std::pair<qint64, qint64>>;
+
 // The scan of a log's records: which are samples, which lie in holes, and where the
-// samples end.
+// samples end. It goes through the records in file order in one of its states, and each
+// step on a record says which state it leaves the scan in.
 class SampleScan
 {
 public:
@@ -63,81 +68,96 @@ public:
     {
     }
 
-    // Goes through the first `limit` records; false once the samples have ended.
-    bool piece(qint64 first, qint64 records, const char* bytes, const std::vector<std::pair<qint64, qint64>>& unreadable,
-               PlainRuns& plainRuns)
+    // Goes through the `records` records of a piece from record `first` on; false once
+    // the samples have ended.
+    bool piece(qint64 first, qint64 records, const char* bytes, const Unreadable& unreadable, PlainRuns& plainRuns)
     {
         m_runStart = -1;
+        const Piece piece{first, records, bytes, unreadable};
         for (qint64 r = 0; r < records; ++r) {
-            // With no hole open, a sound log's records need only rise up to the last key:
-            // one comparison each, as cheap as the read that brought them; a cut-off
-            // log's are judged in one loop once one period is left.
-            if (inSamples(unreadable)) {
-                const char* from = bytes + r * m_log.recordSize;
-                const qint64 run = m_lastKey ? risingRun(from, records - r)
+            // Among samples, a sound log's records need only rise up to the last key: one
+            // comparison each, as cheap as the read that brought them; a cut-off log's are
+            // judged in one loop once one period is left.
+            if (m_state == State::InSamples && takesRuns(unreadable)) {
+                const qint64 run = m_lastKey ? risingRun(bytes + r * m_log.recordSize, records - r)
                                              : plainRuns.from(m_log, bytes, r, records, m_previous);
                 if (run > 0) {
-                    if (m_runStart < 0)
-                        m_runStart = first + r;
-                    m_keyBeforeLast = run > 1 ? readDoubleLE(bytes + (r + run - 2) * m_log.recordSize) : m_previous;
-                    m_previous = readDoubleLE(bytes + (r + run - 1) * m_log.recordSize);
-                    m_taken += run;
-                    m_end = first + r + run;
+                    takeRun(piece, r, run);
                     r += run - 1;
                     continue;
                 }
             }
-            const qint64 index = first + r;
-            const char* record = bytes + r * m_log.recordSize;
-            const bool unread = touchesUnreadable(index, unreadable);
-            const bool sample = !unread && follows(index, record, bytes + records * m_log.recordSize);
-            if (m_unconfirmed) {
-                // The records taken past a hole are borne out by one that follows the one
-                // before it by a single period, by more of them than a block's bytes make,
-                // by a block after the last that holds its key, or by a sector a crash lost
-                // after the last: the run wrote on past it (a last record that reaches into
-                // that sector goes with it, as any does).
-                const double key = readDoubleLE(record);
-                if (sample ? oneStep(key) || m_taken - m_unconfirmed->taken > mostRecordsInBlock()
-                           : !unread && (closedHere(index, key) || keyInLostSector(index))) {
-                    m_unconfirmed.reset();
-                } else if (!sample) {
-                    m_runStart = -1;
-                    revertUnconfirmed();
-                    return false;
-                }
-            }
-            if (sample) {
-                take(index, record);
-                continue;
-            }
-            const bool goesOn = m_holeOpen ? widenHole(record, unread) : openHole(index, record, unread);
-            flushRun(first, bytes, m_end);
-            if (!goesOn)
+            m_state = step(piece, r);
+            if (m_state == State::Ended)
                 return false;
         }
         flushRun(first, bytes, first + records);
         return true;
     }
 
-    // Once the records are all read: a hole with no sample after it is where they end.
+    // Once the records are all read: a hole with no sample after it is where they end,
+    // and so is one whose records past it nothing that follows bears out.
     void finish()
     {
-        if (m_unconfirmed && !confirmedByWhatFollows())
-            revertUnconfirmed();
-        m_unconfirmed.reset();
+        if (m_state == State::PastHole && !confirmedByWhatFollows())
+            m_state = revertUnconfirmed();
+        if (m_state != State::Ended)
+            m_state = endSamples(m_state);
         m_out.count = m_end;
     }
-    bool endsUnread() const { return m_holeOpen && m_holeUnreadable; }
+    bool endsUnread() const { return m_endsUnread; }
 
 private:
-    // Whether the scan is among samples, the last one taken, no hole open and no record
-    // past one waiting to be borne out, in a piece read whole: records there are taken
-    // in runs.
-    bool inSamples(const std::vector<std::pair<qint64, qint64>>& unreadable) const
+    // Where the scan stands after the records it has gone through.
+    enum class State {
+        InSamples, // the last record was a sample, or none was read yet: a record that follows is taken
+        InHole,    // the records since the last sample hold none: a sample closes the hole
+        PastHole,  // samples of a cut-off log past a hole, taken but not yet borne out
+        Ended,     // the samples have ended
+    };
+
+    // What the scan knew before it took the first record past a hole of a cut-off log.
+    struct Before
     {
-        return !m_holeOpen && !m_unconfirmed && m_taken > 0 && unreadable.empty()
-            && (m_lastKey || m_log.periods.size() == 1);
+        double previous;
+        qint64 taken;
+        qint64 end;
+        qint64 holeFirst;
+        qint64 index;
+    };
+
+    // The hole the scan is in.
+    struct OpenHole
+    {
+        qint64 first = 0;        // its first record
+        bool unreadable = false; // a read failed in it
+        qint64 zeroBytes = 0;    // bytes of its records that are all zero
+        bool mustResume = false; // its zeros ended inside a record: the next must be a sample
+    };
+
+    // The piece of records the scan goes through.
+    struct Piece
+    {
+        qint64 first; // index of its first record
+        qint64 records;
+        const char* bytes;
+        const Unreadable& unreadable;
+    };
+
+    // A record the scan meets outside a run, and what is known of it.
+    struct Met
+    {
+        qint64 index;
+        const char* record;
+        bool unread; // its bytes reach into a stretch that cannot be read
+        bool sample; // it follows the records before it as a sample
+    };
+
+    // Whether records among samples are taken in runs: after the first sample, in a piece
+    // read whole, with the records bounded by the last key or the log down to one period.
+    bool takesRuns(const Unreadable& unreadable) const
+    {
+        return m_taken > 0 && unreadable.empty() && (m_lastKey || m_log.periods.size() == 1);
     }
 
     // How many of the `count` records from `records` on each rise above the one before
@@ -156,18 +176,100 @@ private:
         return n;
     }
 
+    // Takes the `run` samples from record `r` of the piece on.
+    void takeRun(const Piece& piece, qint64 r, qint64 run)
+    {
+        if (m_runStart < 0)
+            m_runStart = piece.first + r;
+        m_keyBeforeLast = run > 1 ? readDoubleLE(piece.bytes + (r + run - 2) * m_log.recordSize) : m_previous;
+        m_previous = readDoubleLE(piece.bytes + (r + run - 1) * m_log.recordSize);
+        m_taken += run;
+        m_end = piece.first + r + run;
+    }
+
+    // Goes on with record `r` of the piece from the scan's state; the state it leaves.
+    State step(const Piece& piece, qint64 r)
+    {
+        const qint64 index = piece.first + r;
+        const char* record = piece.bytes + r * m_log.recordSize;
+        const bool unread = touchesUnreadable(index, piece.unreadable);
+        const bool sample = !unread && follows(index, record, piece.bytes + piece.records * m_log.recordSize);
+        const Met met{index, record, unread, sample};
+        switch (m_state) {
+        case State::InSamples:
+            return inSamples(piece, met);
+        case State::InHole:
+            return inHole(piece, met);
+        case State::PastHole:
+            return pastHole(piece, met);
+        case State::Ended:
+            break;
+        }
+        return State::Ended;
+    }
+
+    // Among samples, a sample is taken; any other record opens a hole, or ends them.
+    State inSamples(const Piece& piece, const Met& met)
+    {
+        if (met.sample) {
+            take(met.index, met.record);
+            return State::InSamples;
+        }
+        const State next = openHole(met.index, met.record, met.unread);
+        flushRun(piece.first, piece.bytes, m_end);
+        return next;
+    }
+
+    // In a hole, a sample closes it; any other record widens it, or ends the samples.
+    State inHole(const Piece& piece, const Met& met)
+    {
+        if (met.sample)
+            return closeHole(met.index, met.record);
+        const State next = widenHole(met.record, met.unread);
+        flushRun(piece.first, piece.bytes, m_end);
+        return next;
+    }
+
+    // The records taken past a hole are borne out by one that follows the one before it
+    // by a single period, by more of them than a block's bytes make, by a block after the
+    // last that holds its key, or by a sector a crash lost after the last: the run wrote
+    // on past it (a last record that reaches into that sector goes with it, as any does).
+    // Anything else takes them back: the hole goes on, and the samples end there.
+    State pastHole(const Piece& piece, const Met& met)
+    {
+        const double key = readDoubleLE(met.record);
+        if (met.sample) {
+            const bool borneOut = oneStep(key) || m_taken - m_pastHole.taken > mostRecordsInBlock();
+            take(met.index, met.record);
+            return borneOut ? State::InSamples : State::PastHole;
+        }
+        if (!met.unread && (closedHere(met.index, key) || keyInLostSector(met.index)))
+            return inSamples(piece, met);
+        m_runStart = -1;
+        return endSamples(revertUnconfirmed());
+    }
+
+    // The samples end with the scan in state `from`: in a hole with bytes that cannot be
+    // read, a read failed where they would have gone on.
+    State endSamples(State from)
+    {
+        m_endsUnread = from == State::InHole && m_hole.unreadable;
+        return State::Ended;
+    }
+
     bool follows(qint64 index, const char* record, const char* pieceEnd) const
     {
         const double key = readDoubleLE(record);
         // Only the first record can be the sample at time 0.
         if (index > 0 && key == 0)
             return false;
+        const bool inHole = m_state == State::InHole;
         if (m_lastKey) {
             if (!(key <= *m_lastKey))
                 return false;
             // Records the block vouches for need only rise; a record after a hole is
             // held to all a sample is.
-            if (!m_holeOpen)
+            if (!inHole)
                 return m_taken == 0 ? isKeyValue(key) : key > m_previous;
             return isSample(m_log, record, m_taken == 0, m_previous);
         }
@@ -176,7 +278,7 @@ private:
             return false;
         // A record after a hole of zeros follows only where the hole held a lost sector's
         // zeros or bytes that cannot be read: no report block and no sample holds as many.
-        return !m_holeOpen || m_holeUnreadable || m_holeZeroBytes >= leastLostBytes - 2 * m_log.recordSize;
+        return !inHole || m_hole.unreadable || m_hole.zeroBytes >= leastLostBytes - 2 * m_log.recordSize;
     }
 
     // Whether `key` lies one sample period after the last sample's.
@@ -191,40 +293,33 @@ private:
     // The most whole records a report block's bytes hold.
     qint64 mostRecordsInBlock() const { return LogFormat::reportSize / m_log.recordSize + 1; }
 
-    // What the scan knew before it took a record past a hole of a cut-off log.
-    struct Before
-    {
-        double previous;
-        qint64 taken;
-        qint64 end;
-        qint64 holeFirst;
-        qint64 index;
-    };
-
     void take(qint64 index, const char* record)
     {
-        const double key = readDoubleLE(record);
-        // A cut-off log's record past a hole is taken once what follows it bears it out:
-        // the bytes of a block cut short read as a record as well.
-        if (m_holeOpen && !m_lastKey)
-            m_unconfirmed = Before{m_previous, m_taken, m_end, m_holeFirst, index};
-        if (m_holeOpen) {
-            Hole hole;
-            hole.first = m_holeFirst;
-            hole.count = index - m_holeFirst;
-            hole.keyBefore = m_taken == 0 ? firstKeyOfHole(hole.count, key) : m_previous;
-            hole.keyAfter = key;
-            hole.unreadable = m_holeUnreadable;
-            hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
-            m_out.holes.push_back(hole);
-            m_holeOpen = false;
-        }
         if (m_runStart < 0)
             m_runStart = index;
         m_keyBeforeLast = m_previous;
-        m_previous = key;
+        m_previous = readDoubleLE(record);
         ++m_taken;
         m_end = index + 1;
+    }
+
+    // Closes the hole before the sample at `index` and takes the sample. A cut-off log's
+    // record past a hole stands once what follows it bears it out: the bytes of a block
+    // cut short read as a record as well.
+    State closeHole(qint64 index, const char* record)
+    {
+        const double key = readDoubleLE(record);
+        m_pastHole = Before{m_previous, m_taken, m_end, m_hole.first, index};
+        Hole hole;
+        hole.first = m_hole.first;
+        hole.count = index - m_hole.first;
+        hole.keyBefore = m_taken == 0 ? firstKeyOfHole(hole.count, key) : m_previous;
+        hole.keyAfter = key;
+        hole.unreadable = m_hole.unreadable;
+        hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
+        m_out.holes.push_back(hole);
+        take(index, record);
+        return m_lastKey ? State::InSamples : State::PastHole;
     }
 
     // The key of the first of the `count` records before the first sample (keyed `key`),
@@ -236,18 +331,15 @@ private:
         return std::max(0.0, key - double(count) * period);
     }
 
-    // The record taken past the hole is none: the hole goes on from where it started, and
-    // the samples end there.
-    void revertUnconfirmed()
+    // The records taken past the hole are none: the hole goes on from where it started.
+    State revertUnconfirmed()
     {
-        const Before before = *m_unconfirmed;
-        m_unconfirmed.reset();
         m_out.holes.pop_back();
-        m_previous = before.previous;
-        m_taken = before.taken;
-        m_end = before.end;
-        m_holeFirst = before.holeFirst;
-        m_holeOpen = true;
+        m_previous = m_pastHole.previous;
+        m_taken = m_pastHole.taken;
+        m_end = m_pastHole.end;
+        m_hole.first = m_pastHole.holeFirst;
+        return State::InHole;
     }
 
     // Whether the bytes after the last whole record, taken past a hole, bear the records
@@ -261,7 +353,7 @@ private:
             // Nothing after them: a block cut at a record's end starts with its latest key
             // and the lower key 0, which read as a record whose first value is 0; a supply's
             // fresh block has the key 0 and reads as none.
-            const qint64 valueAt = m_log.offsetOf(m_unconfirmed->index) + qint64(sizeof(double));
+            const qint64 valueAt = m_log.offsetOf(m_pastHole.index) + qint64(sizeof(double));
             return !m_log.reportHasFigures || (m_log.read(valueAt, sizeof bytes, bytes) && !zeroWord(bytes));
         }
         if (at + qint64(sizeof bytes) > m_log.fileSize || !m_log.read(at, sizeof bytes, bytes))
@@ -269,6 +361,7 @@ private:
         const double key = readDoubleLE(bytes);
         return closedHere(m_end, key) || oneStep(key);
     }
+
 
     // Whether the block after the last sample starts at record place `index`, whose key
     // is `key`: it holds the last sample's key, or it is a supply's fresh record, whose
@@ -297,13 +390,11 @@ private:
         m_runStart = -1;
     }
 
-    // Whether a hole may start at this record, which is no sample.
-    bool openHole(qint64 index, const char* record, bool unread)
+    // Opens a hole at this record, which is no sample; the samples end here instead
+    // where it cannot start one.
+    State openHole(qint64 index, const char* record, bool unread)
     {
-        m_holeFirst = index;
-        m_holeUnreadable = unread;
-        m_holeZeroBytes = 0;
-        m_mustResume = false;
+        m_hole = OpenHole{index, unread, 0, false};
         // The sector that holds this record's key was lost with all the bytes in it: the
         // last sample is part of the hole when it reaches into that sector.
         const bool lost = !unread && keyInLostSector(index);
@@ -315,13 +406,12 @@ private:
         // cannot be read.
         if (!unread && !m_lastKey && record[m_log.recordSize - 1] != 0) {
             if (!lost)
-                return false;
+                return endSamples(State::InSamples);
             // Where the zeros end inside a record, the next one must be a sample.
-            m_mustResume = true;
+            m_hole.mustResume = true;
         }
-        m_holeOpen = true;
         countZeros(record);
-        return true;
+        return State::InHole;
     }
 
     // Whether the sector that holds the key of record `index` (not the first) was lost
@@ -343,46 +433,48 @@ private:
     void dropLastSample()
     {
         --m_taken;
-        m_end = m_holeFirst - 1;
-        m_holeFirst = m_end;
+        m_end = m_hole.first - 1;
+        m_hole.first = m_end;
         m_previous = m_keyBeforeLast;
         if (!m_out.holes.empty() && m_out.holes.back().first + m_out.holes.back().count == m_end) {
             const Hole before = m_out.holes.back();
             m_out.holes.pop_back();
-            m_holeFirst = before.first;
-            m_holeUnreadable = before.unreadable;
+            m_hole.first = before.first;
+            m_hole.unreadable = before.unreadable;
             m_end = before.first;
         }
     }
 
-    bool widenHole(const char* record, bool unread)
+    // Widens the hole by this record, which is no sample; the samples end here instead
+    // where it cannot lie in the hole.
+    State widenHole(const char* record, bool unread)
     {
         if (unread) {
-            m_holeUnreadable = true;
-            return true;
+            m_hole.unreadable = true;
+            return State::InHole;
         }
         if (m_lastKey)
-            return true;
-        if (m_mustResume)
-            return false;
+            return State::InHole;
+        if (m_hole.mustResume)
+            return endSamples(State::InHole);
         if (allZero(record, m_log.recordSize)) {
-            m_holeZeroBytes += m_log.recordSize;
-            return true;
+            m_hole.zeroBytes += m_log.recordSize;
+            return State::InHole;
         }
         // Where the zeros end inside a record, the next one must be a sample.
         if (record[0] != 0)
-            return false;
-        m_mustResume = true;
-        return true;
+            return endSamples(State::InHole);
+        m_hole.mustResume = true;
+        return State::InHole;
     }
 
     void countZeros(const char* record)
     {
         if (allZero(record, m_log.recordSize))
-            m_holeZeroBytes += m_log.recordSize;
+            m_hole.zeroBytes += m_log.recordSize;
     }
 
-    bool touchesUnreadable(qint64 index, const std::vector<std::pair<qint64, qint64>>& unreadable) const
+    bool touchesUnreadable(qint64 index, const Unreadable& unreadable) const
     {
         const qint64 begin = m_log.offsetOf(index);
         const qint64 end = begin + m_log.recordSize;
@@ -397,17 +489,15 @@ private:
     const double* m_lastKey;
     const Visit& m_visit;
     Records& m_out;
+    State m_state = State::InSamples;
     double m_previous = 0;
     double m_keyBeforeLast = 0; // key of the sample before the last
     qint64 m_taken = 0;      // samples so far
     qint64 m_end = 0;        // record place after the last sample
     qint64 m_runStart = -1;  // first record of the samples of this piece not yet visited
-    std::optional<Before> m_unconfirmed;
-    bool m_holeOpen = false;
-    qint64 m_holeFirst = 0;
-    bool m_holeUnreadable = false;
-    bool m_mustResume = false;
-    qint64 m_holeZeroBytes = 0;
+    OpenHole m_hole;         // in State::InHole
+    Before m_pastHole{};     // in State::PastHole
+    bool m_endsUnread = false; // in State::Ended: a read failed where the samples would go on
 };
 
 } // namespace
@@ -424,7 +514,7 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
 {
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
     QByteArray piece;
-    std::vector<std::pair<qint64, qint64>> unreadable;
+    Unreadable unreadable;
     SampleScan samples(log, lastKey, visit, scan);
     // Declared after the piece: its threads end before the bytes they judge go.
     PlainRuns plainRuns;
