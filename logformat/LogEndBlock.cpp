@@ -69,6 +69,8 @@ bool figuresFitLog(const Log& log, const ChannelStatistics& statistics)
     return true;
 }
 
+namespace {
+
 // Whether a block's figures are those of a run of `count` samples of this log: they fit
 // the log, and each channel with values holds no marker and an average between its
 // minimum and maximum that is its sum over the count, as the logger keeps them. Figures
@@ -97,9 +99,6 @@ bool figuresOfRun(const Log& log, const char* block, qint64 count)
     }
     return saysSomething;
 }
-
-namespace {
-
 // Whether the records that follow a block at record `index` go on from the record
 // before it (keyed `previous`; none before the first record) and reach one keyed its
 // latest key, `latest`, no more of them than it counts: a run's block written before its
