@@ -25,18 +25,43 @@ void RecordFigures::add(const char* records, qint64 count, qint64 recordSize)
         }
         return;
     }
+    // An analyzer's records hold one to three values: with their number known to the
+    // compiler, the figures stay in registers from one record to the next.
+    switch (m_values) {
+    case 1:
+        return addValues<1>(records, count, recordSize);
+    case 2:
+        return addValues<2>(records, count, recordSize);
+    case 3:
+        return addValues<3>(records, count, recordSize);
+    default:
+        return addValues<0>(records, count, recordSize);
+    }
+}
+
+template<int Values>
+void RecordFigures::addValues(const char* records, qint64 count, qint64 recordSize)
+{
     // The figures live in locals for the batch, one set per value position: the records
     // are read through a char pointer, which may alias the members, and would make every
     // update a store.
+    constexpr int size = Values > 0 ? Values : positions;
+    const int values = Values > 0 ? Values : m_values;
     double latestKey = m_latestKey;
     qint64 samples = m_count;
-    std::array<double, positions> sum = m_sum;
-    std::array<double, positions> minimum = m_minimum;
-    std::array<double, positions> maximum = m_maximum;
-    std::array<qint64, positions> countAtLast = m_countAtLast;
-    const int values = m_values;
+    std::array<double, size> sum;
+    std::array<double, size> minimum;
+    std::array<double, size> maximum;
+    std::array<qint64, size> countAtLast;
+    for (int i = 0; i < values; ++i) {
+        sum[size_t(i)] = m_sum[size_t(i)];
+        minimum[size_t(i)] = m_minimum[size_t(i)];
+        maximum[size_t(i)] = m_maximum[size_t(i)];
+        countAtLast[size_t(i)] = m_countAtLast[size_t(i)];
+    }
     for (qint64 r = 0; r < count; ++r, records += recordSize) {
         const double key = readDoubleLE(records);
+#pragma GCC unroll 4
         for (int i = 0; i < values; ++i) {
             const double value = readDoubleLE(records + 8 * (i + 1));
             // As accumulateSample: a missing value changes nothing, and the first
@@ -54,10 +79,12 @@ void RecordFigures::add(const char* records, qint64 count, qint64 recordSize)
     }
     m_latestKey = latestKey;
     m_count = samples;
-    m_sum = sum;
-    m_minimum = minimum;
-    m_maximum = maximum;
-    m_countAtLast = countAtLast;
+    for (int i = 0; i < values; ++i) {
+        m_sum[size_t(i)] = sum[size_t(i)];
+        m_minimum[size_t(i)] = minimum[size_t(i)];
+        m_maximum[size_t(i)] = maximum[size_t(i)];
+        m_countAtLast[size_t(i)] = countAtLast[size_t(i)];
+    }
 }
 
 ChannelStatistics RecordFigures::result() const

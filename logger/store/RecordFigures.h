@@ -24,6 +24,10 @@ public:
     ChannelStatistics result() const;
 
 private:
+    // add() over records of `Values` values (0: m_values of them).
+    template<int Values>
+    void addValues(const char* records, qint64 count, qint64 recordSize);
+
     static constexpr int channels = LogFormat::statisticsChannels;
     // Value positions a record has at most.
     static constexpr int positions = 32;
