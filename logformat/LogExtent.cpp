@@ -112,9 +112,14 @@ qint64 Records::runFrom(qint64 sample) const
     return std::max<qint64>(0, end - sample);
 }
 
-bool Records::holdsUnreadable() const
+bool holdsUnreadable(const std::vector<Hole>& holes)
 {
     return std::any_of(holes.begin(), holes.end(), [](const Hole& hole) { return hole.unreadable; });
+}
+
+bool Records::holdsUnreadable() const
+{
+    return LogExtent::holdsUnreadable(holes);
 }
 
 } // namespace LogExtent

@@ -96,6 +96,9 @@ struct Records
     bool holdsUnreadable() const;
 };
 
+// Whether any of `holes` is a stretch that could not be read.
+bool holdsUnreadable(const std::vector<Hole>& holes);
+
 // A file's records as judged, with what the judgment rests on: the file's name, its
 // stamp (which file it is, its size and when its bytes last changed), the header fields
 // the rule reads, and the bytes at the file's end (LogEndBytes.h). Readers keep it with

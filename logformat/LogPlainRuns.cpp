@@ -24,10 +24,15 @@ std::atomic<qint64> leastStretch{16384};
 // fewer than the machine's cores, at most seven. They are started once, when a scan
 // first shares its pieces, and serve every scan after it; a scan that finds them busy
 // with another judges its pieces alone.
+int judgingThreadCount()
+{
+    return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 8)) - 1;
+}
+
 struct JudgingThreads
 {
     std::mutex use;
-    WorkerThreads threads{int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 8)) - 1};
+    WorkerThreads threads{judgingThreadCount()};
 };
 
 JudgingThreads& judgingThreads()
@@ -52,7 +57,7 @@ void PlainRuns::judge(const Log& log, const char* bytes, qint64 records)
     if (log.periods.size() != 1)
         return;
     const int set = sharedStretches.load();
-    const qint64 stretches = 1 + (set >= 0 ? set : judgingThreads().threads.count());
+    const qint64 stretches = 1 + (set >= 0 ? set : judgingThreadCount());
     if (stretches < 2 || records < stretches * leastStretch.load())
         return;
     m_stretch = (records + stretches - 1) / stretches;

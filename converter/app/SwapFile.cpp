@@ -15,11 +15,6 @@
 namespace {
 // The pass shows its progress and lets the dialog's Cancel in at every this many samples.
 constexpr qint64 samplesPerStep = 1000;
-
-bool holdsUnreadable(const std::vector<LogExtent::Hole>& holes)
-{
-    return std::any_of(holes.begin(), holes.end(), [](const LogExtent::Hole& hole) { return hole.unreadable; });
-}
 } // namespace
 
 SwapFile::SwapFile(QObject* parent)
@@ -243,7 +238,7 @@ bool SwapFile::convertSamples(const ConvertOptions& options, const RowHandler& h
         if (range.overlaps(hole.keyBefore, hole.keyAfter))
             m_converted.holes.push_back(hole);
     }
-    m_converted.unreadable = m_converted.readFailed || holdsUnreadable(m_converted.holes);
+    m_converted.unreadable = m_converted.readFailed || LogExtent::holdsUnreadable(m_converted.holes);
     return true;
 }
 
