@@ -1367,8 +1367,9 @@ private slots:
         QTest::newRow("unreadable stretch")
             << "LogDamage" << "A stretch of the log could not be read (%1): no samples between %2 s and %3 s."
             << "Частину журналу не вдалося прочитати (%1): немає вибірок між %2 с і %3 с.";
-        QTest::newRow("further stretches") << "LogDamage" << "Further stretches of the log are lost: %1."
-                                           << "Інших втрачених частин журналу: %1.";
+        // Its first plural form: the status line shows the others.
+        QTest::newRow("further stretches") << "LogDamage" << "%n more stretches of the log are lost."
+                                           << "Втрачено ще %n частину журналу.";
         QTest::newRow("read to its end") << "MainWindow" << "This log could not be read to its end: it holds %1 samples."
                                          << "Цей журнал не вдалося прочитати до кінця; вибірок у ньому: %1.";
     }
