@@ -27,7 +27,7 @@ QStringList lostStretchLines(const std::vector<LogExtent::Hole>& holes, const QS
                          .arg(seconds(hole.keyBefore), seconds(hole.keyAfter));
     }
     if (holes.size() > shown)
-        lines << QCoreApplication::translate("LogDamage", "Further stretches of the log are lost: %1.")
-                     .arg(holes.size() - shown);
+        lines << QCoreApplication::translate("LogDamage", "%n more stretches of the log are lost.", nullptr,
+                                             int(holes.size() - shown));
     return lines;
 }

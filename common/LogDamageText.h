@@ -10,6 +10,6 @@
 
 #include <vector>
 
-// One line for each of the first `named` holes, and one that counts the rest. An
-// unreadable stretch says why with `readReason`.
+// One line for each of the first `named` holes, and one that counts the rest in the
+// language's plural forms. An unreadable stretch says why with `readReason`.
 QStringList lostStretchLines(const std::vector<LogExtent::Hole>& holes, const QString& readReason, int named);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextDocument>
 
 #include <cmath>
@@ -50,7 +51,13 @@ QSize ClickableLabel::minimumSizeHint() const
 {
     if (!wordWrap())
         return QLabel::minimumSizeHint();
-    return QSize(fontMetrics().averageCharWidth() * shortestCharacters, QLabel::minimumSizeHint().height());
+    // A window does not ask a wrapped line for the height its width needs: the least
+    // height given here is that height, so that the window makes room for every line
+    // rather than cut the last ones short or lay the options over them. Before the line
+    // is laid out, its width says nothing.
+    const int height =
+        isVisible() && !text().isEmpty() ? heightForWidth(width()) : QLabel::minimumSizeHint().height();
+    return QSize(fontMetrics().averageCharWidth() * shortestCharacters, height);
 }
 
 int ClickableLabel::heightForWidth(int width) const
@@ -81,6 +88,14 @@ void ClickableLabel::paintEvent(QPaintEvent* event)
     context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
     context.clip = QRectF(0, 0, area.width(), area.height());
     document.documentLayout()->draw(&painter, context);
+}
+
+void ClickableLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    // Another width, another height for the text (see minimumSizeHint).
+    if (wordWrap() && event->size().width() != event->oldSize().width())
+        updateGeometry();
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent*)

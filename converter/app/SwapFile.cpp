@@ -223,9 +223,18 @@ bool SwapFile::convertSamples(const ConvertOptions& options, const RowHandler& h
         return false;
     m_endTime = lastKey;
     // A range that starts after the log's last sample holds none of the samples asked
-    // for: refused, so that an empty output never passes for them.
-    if (whole && !inRange && records.samples() > 0 && double(options.startSec) > m_endTime)
-        return fail(StartAfterLastSample);
+    // for: refused, so that an empty output never passes for them. A range of none
+    // inside the log (Duration 0, or a second no key falls on) is no such range, though
+    // the key the pass stopped at lies before its start: the start is weighed against
+    // the log's last sample. A pass the range stopped before the log's end left samples
+    // unread after it, and so after the start.
+    if (whole && !inRange && records.samples() > 0) {
+        double logEnd = 0;
+        if (!readRecordKey(m_file, m_layout, records.recordOf(records.samples() - 1), logEnd))
+            return fail(ReadFailed);
+        if (double(options.startSec) > logEnd)
+            return fail(StartAfterLastSample);
+    }
 
     m_converted.header = m_header;
     m_converted.creationTime = m_creationTime;

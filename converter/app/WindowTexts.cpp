@@ -16,20 +16,20 @@ QString coloured(const char* color, const QString& text)
     return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(color), text);
 }
 
-// Stretches the status line names one by one, and an entry of the batch box; the rest
-// are counted.
-constexpr int namedStretches = 5;
-constexpr int namedStretchesInBatch = 3;
+// Stretches the status line and an entry of the batch box name one by one; the rest are
+// counted. A few, so that the status line stays short enough for the window to show
+// whole above the options, however many stretches a log lost.
+constexpr int namedStretches = 3;
 
-QStringList stretchLines(const LogDamage& damage, int named)
+QStringList stretchLines(const LogDamage& damage)
 {
-    return lostStretchLines(damage.holes, readerErrorText(ReadFailed), named);
+    return lostStretchLines(damage.holes, readerErrorText(ReadFailed), namedStretches);
 }
 
 // The lines of the status line that say what a log's damage costs.
 QString damageText(const LogDamage& damage)
 {
-    QStringList lines = stretchLines(damage, namedStretches);
+    QStringList lines = stretchLines(damage);
     if (damage.readFailed)
         lines << QCoreApplication::translate("MainWindow", "This log could not be read to its end: it holds %1 samples.")
                      .arg(damage.samples);
@@ -157,7 +157,7 @@ QString damagedLogEntry(const QString& name, const LogDamage& damage)
                         .arg(name)
                         .arg(damage.samples)
                   : name);
-    for (const QString& line : stretchLines(damage, namedStretchesInBatch))
+    for (const QString& line : stretchLines(damage))
         lines << QStringLiteral("    ") + line;
     return lines.join(QLatin1Char('\n'));
 }

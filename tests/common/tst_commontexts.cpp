@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(english.at(1), QStringLiteral("A stretch of the log could not be read (Input/output error): no samples "
                                                "between 11.2230 s and 11.4800 s."));
         QCOMPARE(english.at(4), QStringLiteral("A stretch of the log is lost: no samples between 14.2230 s and 14.4800 s."));
-        QCOMPARE(english.at(5), QStringLiteral("Further stretches of the log are lost: 2."));
+        QCOMPARE(english.at(5), QStringLiteral("2 more stretches of the log are lost."));
         QCOMPARE(lostStretchLines(holes, QString(), 7).size(), 7);
         QVERIFY(lostStretchLines({}, QString(), 5).isEmpty());
 
@@ -109,7 +109,40 @@ private slots:
         const QStringList ukrainian = lostStretchLines(holes, QStringLiteral("помилка введення-виведення"), 1);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(ukrainian, (QStringList{QString::fromUtf8("Частину журналу втрачено: немає вибірок між 10.2230 с і 10.4800 с."),
-                                         QString::fromUtf8("Інших втрачених частин журналу: 6.")}));
+                                         QString::fromUtf8("Втрачено ще 6 частин журналу.")}));
+    }
+
+    // The stretches counted are said in the plural forms of the language, as the
+    // programs' translations give them.
+    void lostStretchesCounted_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("more");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("en 1") << "en" << 1 << "1 more stretch of the log is lost.";
+        QTest::newRow("en 2") << "en" << 2 << "2 more stretches of the log are lost.";
+        QTest::newRow("en 21") << "en" << 21 << "21 more stretches of the log are lost.";
+        QTest::newRow("uk 1") << "uk" << 1 << "Втрачено ще 1 частину журналу.";
+        QTest::newRow("uk 3") << "uk" << 3 << "Втрачено ще 3 частини журналу.";
+        QTest::newRow("uk 5") << "uk" << 5 << "Втрачено ще 5 частин журналу.";
+        QTest::newRow("uk 11") << "uk" << 11 << "Втрачено ще 11 частин журналу.";
+        QTest::newRow("uk 14") << "uk" << 14 << "Втрачено ще 14 частин журналу.";
+        QTest::newRow("uk 21") << "uk" << 21 << "Втрачено ще 21 частину журналу.";
+        QTest::newRow("uk 22") << "uk" << 22 << "Втрачено ще 22 частини журналу.";
+    }
+    void lostStretchesCounted()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, more);
+        QFETCH(QString, said);
+        const std::vector<LogExtent::Hole> holes(size_t(more + 1));
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("QtLanguage_") + language, QStringLiteral(TALVO_BIN_DIR)));
+        QCoreApplication::installTranslator(&translator);
+        const QStringList lines = lostStretchLines(holes, QString(), 1);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1), said);
     }
 
     // Every text of the common services shows in Ukrainian once the program's

@@ -683,6 +683,70 @@ private slots:
         QVERIFY(!reader.progressDialog());
     }
 
+    // A range of no second (Duration 0) from a second inside a log the logger wrote holds
+    // no sample but lies in the log: it converts to the header alone, to CSV and to a
+    // workbook, though no key falls on that second and the pass reads the log to its end
+    // (a cut-off log, or a sound one no longer than the pass's last piece). A start after
+    // the log's last sample is still refused, also one less than a period after it.
+    void rangeOfNoSecondInsideTheLog_data()
+    {
+        QTest::addColumn<quint16>("period");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("cutOff");
+        QTest::addColumn<bool>("xlsx");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<int>("code");
+        for (const bool cutOff : {false, true})
+            for (const bool xlsx : {false, true}) {
+                const char* log = cutOff ? "cut off" : "sound";
+                const char* format = xlsx ? "xlsx" : "csv";
+                // Records of about 3 s.
+                for (const quint16 period : {quint16(1), quint16(3), quint16(7)})
+                    for (const qint64 start : {qint64(1), qint64(2), qint64(4)})
+                        QTest::addRow("period %d, %s, %s, start %d", int(period), log, format, int(start))
+                            << period << 2 * (15000 / period + 1) << cutOff << xlsx << start
+                            << int(start < 3 ? NoError : StartAfterLastSample);
+                // Keys 0 to 0.9999 s: second 1 starts after the last.
+                QTest::addRow("period 3, %s, %s, start just after the last sample", log, format)
+                    << quint16(3) << 3334 << cutOff << xlsx << qint64(1) << int(StartAfterLastSample);
+            }
+    }
+    void rangeOfNoSecondInsideTheLog()
+    {
+        QFETCH(quint16, period);
+        QFETCH(int, records);
+        QFETCH(bool, cutOff);
+        QFETCH(bool, xlsx);
+        QFETCH(qint64, start);
+        QFETCH(int, code);
+        const QString name = path(QStringLiteral("seconds.talvo"));
+        // Records of channel 0, two to a report.
+        const QByteArray whole = writtenRun(name, QStringLiteral("0"), records / 2, 2, period);
+        QCOMPARE(whole.size(), 632 + records * 16);
+        if (cutOff)
+            QVERIFY(writeFile(name, whole.left(whole.size() - 60)));
+        SwapFile reader;
+        QSignalSpy errors(&reader, &SwapFile::swapFileError);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        Book book;
+        ConvertOptions options = csvOptions(true, true, ',', start, 0);
+        options.addCellNames = true;
+        const bool converted =
+            xlsx ? reader.toXlsx(name, options, book.workbook()) : reader.toCsv(name, options, &out);
+        QCOMPARE(converted, code == NoError);
+        QCOMPARE(errors.size(), code == NoError ? 0 : 1);
+        if (code != NoError)
+            QCOMPARE(errors.first().first().toInt(), code);
+        if (!xlsx)
+            QCOMPARE(QString::fromUtf8(out.data()),
+                     code == NoError ? QStringLiteral("Time:sec, #0:%1A\n").arg(mu) : QString());
+        if (code == NoError) {
+            QCOMPARE(reader.converted().cutOff, cutOff);
+            QVERIFY(reader.converted().holes.empty());
+        }
+    }
+
     void failedWriteIsReported()
     {
         const QString log = writeLog(path(QStringLiteral("w.talvo")), 0x07, 5000);

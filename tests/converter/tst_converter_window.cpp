@@ -9,6 +9,7 @@
 #include "TestLogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -54,12 +56,19 @@ QByteArray supplyLog()
     return logBytes(h, created, records(30, 10, 2));
 }
 
-// A log of 1 kHz whose samples `from` to `from` + 31 a crash lost: a sector of zeros.
-QByteArray logWithALostSector(int records, int from, bool withReport)
+// A log of 1 kHz whose samples from each of `from` to 31 after it a crash lost: sectors
+// of zeros.
+QByteArray logWithLostSectors(int records, const QList<int>& from, bool withReport)
 {
     QByteArray bytes = logBytes(header(0x01, 10), created, TestLogs::records(records, 10, 1), withReport);
-    bytes.replace(LogFormat::headerBlockSize + from * 16, 512, QByteArray(512, '\0'));
+    for (int first : from)
+        bytes.replace(LogFormat::headerBlockSize + first * 16, 512, QByteArray(512, '\0'));
     return bytes;
+}
+
+QByteArray logWithALostSector(int records, int from, bool withReport)
+{
+    return logWithLostSectors(records, {from}, withReport);
 }
 
 // The bytes this program has read from files so far, as the system counts them: what
@@ -1044,6 +1053,99 @@ private slots:
         QVERIFY2(line->height() >= need, qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(need)));
     }
 
+    // However many stretches of a log are lost, the status line says every fact it holds
+    // whole within the window, in both languages, before Start and with the output's name
+    // after it: no line of it lies outside the window or under another part of it, and
+    // the option fields keep their heights.
+    void statusLineShowsWholeWithManyStretches_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("stretches");
+        QTest::addColumn<bool>("cutOff");
+        for (const char* language : {"en", "uk"})
+            for (int stretches : {1, 4, 6, 20})
+                for (bool cutOff : {false, true})
+                    QTest::addRow("%s, %d lost, %s", language, stretches, cutOff ? "cut off" : "sound")
+                        << QString::fromLatin1(language) << stretches << cutOff;
+    }
+    void statusLineShowsWholeWithManyStretches()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, stretches);
+        QFETCH(bool, cutOff);
+        QTemporaryDir dir;
+        const QString log =
+            dir.filePath(QStringLiteral("capture_of_the_sensor_board_at_three_volts_and_20_degrees.talvo"));
+        QList<int> lost;
+        for (int i = 0; i < stretches; ++i)
+            lost << 64 + i * 128;
+        QVERIFY(writeFile(log, logWithLostSectors(5000, lost, !cutOff)));
+        // The program's own translation of the language, as it loads it.
+        QTranslator texts;
+        QVERIFY(texts.load(QStringLiteral("talvo-converter_") + language, QStringLiteral(TALVO_BIN_DIR)));
+        QCoreApplication::installTranslator(&texts);
+        const auto removeTexts = qScopeGuard([&texts] { QCoreApplication::removeTranslator(&texts); });
+
+        MainWindow w;
+        useCsv(w, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<QWidget*> fields;
+        for (QWidget* field : w.findChildren<QWidget*>())
+            if (qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QLineEdit*>(field)
+                || qobject_cast<QAbstractButton*>(field))
+                fields << field;
+        QHash<QWidget*, int> heights;
+        for (QWidget* field : fields)
+            heights.insert(field, field->height());
+
+        auto* line = child<QLabel>(w, "labelStatus");
+        const QList<QWidget*> others{child<QWidget>(w, "textEditInfo"), child<QWidget>(w, "groupBox"),
+                                     child<QWidget>(w, "groupBoxTimeValue"), child<QWidget>(w, "groupBox_2"),
+                                     child<QWidget>(w, "pushButtonStart")};
+        const auto showsWhole = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QString at = QStringLiteral("%1: ").arg(QLatin1String(when));
+            const QRect window = w.centralWidget()->rect();
+            const QRect shown(line->mapTo(w.centralWidget(), QPoint(0, 0)), line->size());
+            const int need = line->heightForWidth(line->width());
+            QVERIFY2(line->height() >= need,
+                     qPrintable(at + QStringLiteral("%1 of %2 pixels shown").arg(line->height()).arg(need)));
+            QVERIFY2(window.contains(shown), qPrintable(at + QStringLiteral("outside the window")));
+            for (QWidget* other : others) {
+                const QRect its(other->mapTo(w.centralWidget(), QPoint(0, 0)), other->size());
+                QVERIFY2(!its.intersects(shown), qPrintable(at + QStringLiteral("under ") + other->objectName()));
+            }
+            for (QWidget* field : fields)
+                QVERIFY2(field->height() == heights.value(field),
+                         qPrintable(at + field->objectName()
+                                    + QStringLiteral(" %1 high, was %2").arg(field->height()).arg(heights.value(field))));
+        };
+
+        setFileDialogResponder([&](const FileDialogRequest&) { return QStringList{log}; });
+        click(w, "toolButton");
+        QCOMPARE(status(w).contains(QStringLiteral("color='orange'")), cutOff);
+        showsWhole("chosen");
+        click(w, "pushButtonStart");
+        QVERIFY(status(w).startsWith(QStringLiteral("<font color='green'>")));
+        showsWhole("converted");
+        // The first three stretches are named and the rest counted, in the language's
+        // plural forms, and a cut-off log's end is said below them.
+        const bool english = language == QLatin1String("en");
+        const QString text = status(w);
+        QCOMPARE(int(text.count(english ? QStringLiteral("A stretch of the log is lost")
+                                        : QStringLiteral("Частину журналу втрачено"))),
+                 qMin(stretches, 3));
+        const QHash<int, QString> more{
+            {1, english ? "1 more stretch of the log is lost." : "Втрачено ще 1 частину журналу."},
+            {3, english ? "3 more stretches of the log are lost." : "Втрачено ще 3 частини журналу."},
+            {17, english ? "17 more stretches of the log are lost." : "Втрачено ще 17 частин журналу."}};
+        if (stretches > 3)
+            QVERIFY2(text.contains(more.value(stretches - 3)), qPrintable(text));
+        const QString end = english ? QStringLiteral("This log was cut off") : QStringLiteral("Цей журнал обірвано");
+        QCOMPARE(text.contains(end), cutOff);
+    }
+
     // However many logs a batch leaves failed or cut off, the box stays within the screen:
     // each part lists at most twelve lines, the last of a longer list saying how many
     // more there are.
@@ -1367,8 +1469,9 @@ private slots:
         QTest::newRow("unreadable stretch")
             << "LogDamage" << "A stretch of the log could not be read (%1): no samples between %2 s and %3 s."
             << "Частину журналу не вдалося прочитати (%1): немає вибірок між %2 с і %3 с.";
-        QTest::newRow("further stretches") << "LogDamage" << "Further stretches of the log are lost: %1."
-                                           << "Інших втрачених частин журналу: %1.";
+        // Its first plural form: the status line shows the others.
+        QTest::newRow("further stretches") << "LogDamage" << "%n more stretches of the log are lost."
+                                           << "Втрачено ще %n частину журналу.";
         QTest::newRow("read to its end") << "MainWindow" << "This log could not be read to its end: it holds %1 samples."
                                          << "Цей журнал не вдалося прочитати до кінця; вибірок у ньому: %1.";
     }

@@ -10,9 +10,12 @@
         <source>A stretch of the log is lost: no samples between %1 s and %2 s.</source>
         <translation>A stretch of the log is lost: no samples between %1 s and %2 s.</translation>
     </message>
-    <message>
-        <source>Further stretches of the log are lost: %1.</source>
-        <translation>Further stretches of the log are lost: %1.</translation>
+    <message numerus="yes">
+        <source>%n more stretches of the log are lost.</source>
+        <translation>
+            <numerusform>%n more stretch of the log is lost.</numerusform>
+            <numerusform>%n more stretches of the log are lost.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

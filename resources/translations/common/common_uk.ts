@@ -10,9 +10,13 @@
         <source>A stretch of the log is lost: no samples between %1 s and %2 s.</source>
         <translation>Частину журналу втрачено: немає вибірок між %1 с і %2 с.</translation>
     </message>
-    <message>
-        <source>Further stretches of the log are lost: %1.</source>
-        <translation>Інших втрачених частин журналу: %1.</translation>
+    <message numerus="yes">
+        <source>%n more stretches of the log are lost.</source>
+        <translation>
+            <numerusform>Втрачено ще %n частину журналу.</numerusform>
+            <numerusform>Втрачено ще %n частини журналу.</numerusform>
+            <numerusform>Втрачено ще %n частин журналу.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
