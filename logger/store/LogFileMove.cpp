@@ -208,10 +208,13 @@ int copyToPartial(const QByteArray& from, const QString& to, const std::optional
     return error;
 }
 
+// copyOnto's and renameOnto's answer when the source changed before it was put in place.
+constexpr int sourceChangedError = -1;
+
 // Puts `from` in place of `to` on one file system, with its bytes and the permissions of
-// a file it replaces on the disk first; errno when it cannot, EXDEV across file systems.
-// A failure leaves `from` as it was.
-int renameOnto(const QByteArray& from, const QByteArray& to)
+// a file it replaces on the disk first; errno (or sourceChangedError) when it cannot,
+// EXDEV across file systems. A failure leaves `from` as it was.
+int renameOnto(const QByteArray& from, const QByteArray& to, const SourceUnchanged& unchanged)
 {
     const std::optional<Permissions> target = permissionsAt(to);
     const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
@@ -223,6 +226,10 @@ int renameOnto(const QByteArray& from, const QByteArray& to)
         takePermissions(fd, *target);
     if (error == 0 && systemCalls().fsync(fd) != 0)
         error = errno;
+    // Asked once the bytes are on the disk, which may take a while, right before the
+    // rename moves the file.
+    if (error == 0 && unchanged && !unchanged())
+        error = sourceChangedError;
     if (error == 0 && systemCalls().rename(from.constData(), to.constData()) != 0)
         error = errno;
     // A file that stays where it was keeps its own permissions.
@@ -233,9 +240,6 @@ int renameOnto(const QByteArray& from, const QByteArray& to)
     ::close(fd);
     return error;
 }
-
-// copyOnto's answer when the source changed while it was copied.
-constexpr int sourceChangedError = -1;
 
 // Copies `from` in place of `to` through a partial file; errno (or sourceChangedError)
 // when it cannot, and then no partial file stays.
@@ -278,14 +282,14 @@ Result copy(const QString& from, const QString& to, const SourceUnchanged& uncha
 Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged)
 {
     const QByteArray source = QFile::encodeName(from);
-    int error = renameOnto(source, QFile::encodeName(to));
+    int error = renameOnto(source, QFile::encodeName(to), unchanged);
     if (error == 0) {
         if (!syncFolderOf(to))
             qDebug().noquote() << "LogFileMove: the folder of" << to << "was not synced" << qt_error_string(errno);
         return {true, QString(), 0};
     }
     if (error != EXDEV)
-        return failure(error);
+        return copyFailure(error);
     error = copyOnto(from, to, unchanged);
     if (error != 0)
         return copyFailure(error);

@@ -31,14 +31,14 @@ struct Result
     bool done = false;
     QString reason; // the system's reason for a failure
     int error = 0;  // the errno behind `reason`, 0 when done
-    // Another program changed the source while it was copied: nothing was put in place.
+    // Another program changed the source before it was put in place: nothing was.
     bool sourceChanged = false;
 };
 
 // Whether the source still holds the bytes that were to be put in place, asked once a
-// copy of it is whole and before the copy takes the target's place: a source written
-// meanwhile has given a copy of neither its old bytes nor its new ones. A rename moves
-// the file itself and asks nothing.
+// copy of it is whole and before the copy takes the target's place (a source written
+// meanwhile has given a copy of neither its old bytes nor its new ones), and right before
+// a rename moves the file itself.
 using SourceUnchanged = std::function<bool()>;
 
 // Moves `from` to `to`; the source goes only once `to` holds all of it.

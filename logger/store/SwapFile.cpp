@@ -325,8 +325,11 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
     if (isFileAt(newName))
         return {true, QString()};
     const QString from = fileName();
-    const FileStamp source = fileStampAt(from);
-    // A copy takes a while: the log must still be the one checked once it is whole.
+    // What is put in place must be the log shown, up to the moment it takes the target's
+    // place (a copy takes a while): it is held to the stamp the log had when it was shown,
+    // so that a change made after the check above is refused as well. A log never shown
+    // is held to the file as it is now.
+    const FileStamp source = m_shown ? m_shown->file : fileStampAt(from);
     const LogFileMove::SourceUnchanged unchanged = [&from, &source] { return fileStampAt(from).sameAs(source); };
     const LogFileMove::Result put = keepSource ? LogFileMove::copy(from, newName, unchanged)
                                                : LogFileMove::move(from, newName, unchanged);
@@ -353,9 +356,7 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
             m_extent.reset();
         }
     }
-    // Changed between the check and the move, the log saved is not the one shown: the
-    // tab reads none of it.
-    if (m_shown && m_shown->file.sameAs(source)) {
+    if (m_shown) {
         m_shown->fileName = newName;
         m_shown->file = placed;
     }

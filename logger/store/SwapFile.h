@@ -121,8 +121,9 @@ public:
     // shown were read under (a log opened, a run completed). From then on every read of
     // the log (a window, the overview, an average, its figures, its end) and every save
     // of it first asks changedSinceShown(), which compares what a change of its bytes
-    // moves: its size, its modification time and the bytes the judgment rests on. A
-    // change of its entry alone (its mode, a link, its times set to their own) is none.
+    // moves: its size, its modification time and the bytes the judgment rests on, its
+    // header block among them, read from the disk. A change of its entry alone (its
+    // mode, a link, its times set to their own) is none.
     // A log another program changed (cut shorter, zeroed or rewritten in place) is
     // neither read nor saved: ChangedOnDisk is raised and the window keeps showing it as
     // it was. A save takes what was shown with the log to its new name; opening it
@@ -234,6 +235,8 @@ private:
     // `visit` is given the records of such a scan as it takes them.
     bool applyRecordLayout(RecordFile& records, ProgressDialog* dialog = nullptr,
                            const LogExtent::Visit& visit = {});
+    // The file's header block, read in one piece; empty when it cannot be read.
+    static QByteArray headerBlockOf(RecordFile& records);
     // The records of the file as judged and kept; -1 when it has not been judged since
     // the logger or another program last changed it.
     qint64 judgedRecordCount();
@@ -303,6 +306,10 @@ private:
     struct KeptExtent
     {
         LogExtent::Judgment judgment;
+        // The header block as the disk held it when the file was judged (the header the
+        // records are read under and the channels they belong to); empty when it could
+        // not be read.
+        QByteArray headerBlock;
         // The figures of a log without a report block, once computed from its records.
         std::optional<ChannelStatistics> statistics;
         int readErrorCode = SwapFileErrors::None;
@@ -313,8 +320,10 @@ private:
     QMutex m_extentMutex;
     // A copy of the kept extent, taken under its guard: its check reads the file.
     std::optional<KeptExtent> keptExtent();
-    // The judgment of the log as shown (markShown); none while it is not shown. GUI thread.
+    // The judgment of the log as shown (markShown) and its header block; none while it is
+    // not shown. GUI thread.
     std::optional<LogExtent::Judgment> m_shown;
+    QByteArray m_shownHeaderBlock;
     bool m_foundChanged = false;
     int m_uses = 0;
     bool m_retired = false;

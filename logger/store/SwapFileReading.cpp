@@ -23,6 +23,14 @@ LogExtent::ByteReader readerOf(RecordFile& records)
 }
 } // namespace
 
+QByteArray SwapFile::headerBlockOf(RecordFile& records)
+{
+    QByteArray block(LogFormat::headerBlockSize, '\0');
+    if (!records.readBytes(0, block.size(), block.data()))
+        return QByteArray();
+    return block;
+}
+
 bool SwapFile::recordsReadable()
 {
     if (m_header.samplePeriod == 0)
@@ -89,6 +97,7 @@ bool SwapFile::applyRecordLayout(RecordFile& records, ProgressDialog* dialog,
             return false;
         }
         extent->judgment = LogExtent::judgment(fileName(), records.stamp(), m_header, judged, readerOf(records));
+        extent->headerBlock = headerBlockOf(records);
         if (!judged.readFailed && !judged.holdsUnreadable()) {
             extent->readErrorCode = SwapFileErrors::None;
             extent->readSystemError = 0;

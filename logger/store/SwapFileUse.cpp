@@ -46,8 +46,10 @@ void SwapFile::markShown()
         if (openRecords(records, SwapFileErrors::None))
             extent = keptExtent();
     }
-    if (extent)
+    if (extent) {
         m_shown = extent->judgment;
+        m_shownHeaderBlock = extent->headerBlock;
+    }
 }
 
 bool SwapFile::changedSinceShown()
@@ -63,7 +65,15 @@ bool SwapFile::changedSinceShown()
     const LogExtent::ByteReader read = [&](qint64 offset, qint64 length, char* out) {
         return readable && records.readBytes(offset, length, out);
     };
-    if (m_shown->holdsFor(fileName(), stamp, m_header, read))
+    // The header block the disk holds now (one small read), not the header in memory: a
+    // program that rewrote it at the log's size within the time the file system keeps
+    // leaves the stamp as it was. As with the end bytes, a block that cannot be read now
+    // (or could not be when the log was judged) is no sign of another log: the read that
+    // needs it fails and says why.
+    const QByteArray block = readable ? headerBlockOf(records) : QByteArray();
+    const bool blockRead = !block.isEmpty() && !m_shownHeaderBlock.isEmpty();
+    const SwapFileHeader onDisk = blockRead ? decodeHeader(block.constData()) : m_header;
+    if ((!blockRead || block == m_shownHeaderBlock) && m_shown->holdsFor(fileName(), stamp, onDisk, read))
         return false;
     m_foundChanged = true;
     // Said at every read refused, so that a click that moves nothing says why.

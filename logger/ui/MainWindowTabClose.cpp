@@ -198,8 +198,12 @@ bool MainWindow::mayCloseTabs(const QList<QPointer<QWidget>>& tabs)
         return true;
     if (answer != QMessageBox::Yes)
         return false;
+    // Each save dialog lets events in: an instrument of the other kind arriving closes
+    // tabs, having asked about their recordings itself. A tab that has left the window,
+    // before its save or while its dialog was open, is looked up again and passed over;
+    // only a tab still there that was not saved stops the close.
     for (const QPointer<GLWidget>& chart : std::as_const(unsaved)) {
-        if (chart && !saveTab(ui->tabWidget->indexOf(chart)))
+        if (showsPage(chart) && !saveTab(ui->tabWidget->indexOf(chart)) && showsPage(chart))
             return false;
     }
     return true;

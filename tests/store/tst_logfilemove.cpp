@@ -413,10 +413,11 @@ private slots:
     }
 
     // The caller is asked whether the source is still what it was once its copy is
-    // whole and on the disk, before the copy takes the target's place. Changed meanwhile
-    // (another program wrote it), nothing is put in place: the target keeps what it held,
-    // no partial file stays and the source stays, by a copy and by a move across file
-    // systems alike. A rename moves the file itself and asks nothing.
+    // whole and on the disk, before the copy takes the target's place, and once its bytes
+    // are on the disk, right before a rename moves it. Changed meanwhile (another program
+    // wrote it), nothing is put in place: the target keeps what it held, no partial file
+    // stays and the source stays, by a copy, a move across file systems and a rename
+    // alike.
     void sourceChangedWhileCopied_data()
     {
         QTest::addColumn<QString>("how");
@@ -426,13 +427,17 @@ private slots:
         QTest::newRow("copy, changed") << "copy" << true << copied + QStringList{"unlink partial"};
         QTest::newRow("copy, unchanged")
             << "copy" << false << copied + QStringList{"rename partial target", "fsync folder"};
-        const QStringList across{"fchmod source", "fsync source", "rename source target EXDEV", "fchmod source"};
-        QTest::newRow("move across, changed") << "across" << true << across + copied + QStringList{"unlink partial"};
+        const QStringList renameAsked{"fchmod source", "fsync source", "asked"};
+        const QStringList across = renameAsked + QStringList{"rename source target EXDEV", "fchmod source"};
+        QTest::newRow("move across, changed") << "across" << true << renameAsked + QStringList{"fchmod source"};
+        QTest::newRow("move across, changed while copied")
+            << "across changed while copied" << true << across + copied + QStringList{"unlink partial"};
         QTest::newRow("move across, unchanged")
             << "across" << false
             << across + copied + QStringList{"rename partial target", "fsync folder", "unlink source"};
-        QTest::newRow("move") << "move" << false
-                              << QStringList{"fchmod source", "fsync source", "rename source target", "fsync folder"};
+        QTest::newRow("move, changed") << "move" << true << renameAsked + QStringList{"fchmod source"};
+        QTest::newRow("move, unchanged") << "move" << false
+                                         << renameAsked + QStringList{"rename source target", "fsync folder"};
     }
     void sourceChangedWhileCopied()
     {
@@ -446,10 +451,13 @@ private slots:
                           {QFileInfo(m_target).absolutePath(), "folder"}};
         LogFileMove::Result result;
         {
-            CallLog log(how == QLatin1String("across"), false);
-            const LogFileMove::SourceUnchanged unchanged = [changed] {
+            CallLog log(how.startsWith(QLatin1String("across")), false);
+            // Changed while copied: the rename before the copy finds it as it was.
+            int asked = 0;
+            const bool changedAtCopy = how.endsWith(QLatin1String("copied"));
+            const LogFileMove::SourceUnchanged unchanged = [changed, changedAtCopy, &asked] {
                 CallLog::note(QStringLiteral("asked"));
-                return !changed;
+                return !changed || (changedAtCopy && ++asked == 1);
             };
             result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target, unchanged)
                                                   : LogFileMove::move(m_source, m_target, unchanged);

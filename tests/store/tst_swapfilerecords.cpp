@@ -466,18 +466,23 @@ private slots:
 
     // Once a log is shown, every read of it and every save first asks whether it is
     // still the log shown, by what a change of its bytes moves. Another program cut it
-    // shorter or rewrote it in place (its modification time moved, as a write moves it):
-    // each read and save is refused with ChangedOnDisk, and what the object holds of the
-    // log (its end, its overview and time range, its file) stays. A change of its entry
-    // alone (its mode) refuses nothing.
+    // shorter or rewrote it in place (its modification time moved, as a write moves it),
+    // or rewrote its header at its size within the second the file system keeps (its
+    // stamp as it was): each read and save is refused with ChangedOnDisk, and what the
+    // object holds of the log (its end, its overview and time range, its file) stays. A
+    // change of its entry alone (its mode) refuses nothing.
     void readsOfAShownLogThatChanged_data()
     {
-        QTest::addColumn<int>("change"); // 0 its mode, 1 cut shorter, 2 rewritten in place
+        // 0 its mode, 1 cut shorter, 2 rewritten in place, 3 its channels (#0 #1 for
+        // #0 #2) and 4 its sample period rewritten in the header within one second
+        QTest::addColumn<int>("change");
         QTest::addColumn<int>("read");
-        const char* const changes[] = {"mode changed", "cut shorter", "rewritten in place"};
+        const char* const changes[] = {"mode changed", "cut shorter", "rewritten in place",
+                                       "header's channels rewritten within one second",
+                                       "header's sample period rewritten within one second"};
         const char* const reads[] = {"a window", "the overview", "an average", "its figures",
                                      "its end", "save", "save a copy"};
-        for (int change = 0; change < 3; ++change)
+        for (int change = 0; change < 5; ++change)
             for (int read = 0; read < 7; ++read)
                 QTest::addRow("%s, %s", changes[change], reads[read]) << change << read;
     }
@@ -485,6 +490,9 @@ private slots:
     {
         QFETCH(int, change);
         QFETCH(int, read);
+        std::optional<GeneratedRun::WithinOneSecond> oneSecond;
+        if (change >= 3)
+            oneSecond.emplace();
         const QString path = soundLog("shown.talvo", evenKeys(160, period8Hz));
         const QString saved = m_dir.filePath("shown-saved.talvo");
         QFile::remove(saved);
@@ -501,9 +509,14 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         else if (change == 1)
             QVERIFY(QFile::resize(path, LogFormat::headerBlockSize + 40 * 24));
-        else
+        else if (change == 2)
             QVERIFY(GeneratedRun::writeInPlace(path, LogFormat::headerBlockSize + 40 * 24 + 8,
                                                GeneratedRun::doubleBytes(5e6)));
+        else if (change == 3)
+            QVERIFY(GeneratedRun::writeInPlace(path, 9, QByteArray("\x03", 1))
+                    && GeneratedRun::writeInPlace(path, 14, QByteArray("\x01", 1)));
+        else
+            QVERIFY(GeneratedRun::writeInPlace(path, 10, QByteArray("\x71\x02", 2))); // 16 Hz
         QSignalSpy errors(&file, &SwapFile::swapFileError);
         ChannelMaps window = emptyMaps(3);
         bool done = false;

@@ -3,6 +3,7 @@
 #include "Calculator.h"
 #include "FullDiskElsewhere.h"
 #include "NavigationBar.h"
+#include "RecordFile.h"
 #include "ReportBar.h"
 #include "ui_Calculator.h"
 
@@ -13,7 +14,9 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +50,35 @@ private:
     }
     static inline QByteArray s_log;
     static inline qint64 s_size = 0;
+};
+
+// Another program rewrites the log while the window saves it: the first read of the log's
+// bytes from here on (the save's check that the log is still the one shown, once it has
+// taken the log's stamp) finds `change` done. The system's read comes back with the object.
+class RewrittenWhileChecked
+{
+public:
+    explicit RewrittenWhileChecked(std::function<void()> change)
+    {
+        s_change = std::move(change);
+        RecordFile::readCall() = &readAfterTheChange;
+    }
+    ~RewrittenWhileChecked()
+    {
+        RecordFile::readCall() = RecordFile::defaultReadCall();
+        s_change = nullptr;
+    }
+    RewrittenWhileChecked(const RewrittenWhileChecked&) = delete;
+    RewrittenWhileChecked& operator=(const RewrittenWhileChecked&) = delete;
+
+private:
+    static ssize_t readAfterTheChange(int fd, void* buffer, size_t size, off_t offset)
+    {
+        if (s_change)
+            std::exchange(s_change, nullptr)();
+        return ::pread(fd, buffer, size, offset);
+    }
+    static inline std::function<void()> s_change;
 };
 
 // The window in the user's language while the object lives: "uk" installs the Ukrainian
@@ -233,7 +265,8 @@ private slots:
     }
 
     // Save on a tab whose log another program cut shorter or rewrote in place since the
-    // tab showed it, or cuts shorter while it is copied to where it is saved: refused, in
+    // tab showed it, rewrites in place while the save checks it, or cuts shorter while it
+    // is copied to where it is saved: refused, in
     // the user's language, with nothing written (no new file, an existing one untouched,
     // a capture's file where it was). The tab goes on showing the log as it was, and a
     // click on the strip still reads nothing of it. A log nobody changed is saved, and
@@ -241,7 +274,8 @@ private slots:
     // saved log is seen.
     void saveOfAChangedLog_data()
     {
-        // 0 none, 1 cut shorter, 2 rewritten in place, 3 cut shorter while it is copied
+        // 0 none, 1 cut shorter, 2 rewritten in place, 3 cut shorter while it is copied,
+        // 4 rewritten in place while the save checks it
         QTest::addColumn<int>("change");
         QTest::addColumn<bool>("capture"); // a run's capture, not an opened log
         QTest::addColumn<int>("onto"); // 0 a new file, 1 a file that exists, 2 the log itself
@@ -259,6 +293,8 @@ private slots:
         QTest::newRow("capture, rewritten in place, onto a file") << 2 << true << 1 << "en" << english;
         QTest::newRow("opened log, cut shorter while copied") << 3 << false << 0 << "en" << english;
         QTest::newRow("capture, cut shorter while copied, onto a file") << 3 << true << 1 << "en" << english;
+        QTest::newRow("opened log, rewritten in place while checked") << 4 << false << 0 << "en" << english;
+        QTest::newRow("capture, rewritten in place while checked, onto a file") << 4 << true << 1 << "en" << english;
         QTest::newRow("opened log, rewritten in place, onto itself") << 2 << false << 2 << "en" << english;
         QTest::newRow("opened log, cut shorter, Ukrainian") << 1 << false << 0 << "uk" << ukrainian;
         QTest::newRow("opened log, unchanged") << 0 << false << 0 << "en" << QString();
@@ -309,14 +345,21 @@ private slots:
         const qint64 threeSeconds = LogFormat::headerBlockSize + qint64(3000) * recordBytes;
         if (change == 1 || change == 2)
             QVERIFY(changeLog(path, change == 1));
-        const QByteArray changedBytes = change == 3 ? shownBytes.left(threeSeconds) : contents(path);
+        QByteArray changedBytes = change == 3 ? shownBytes.left(threeSeconds) : contents(path);
+        if (change == 4)
+            changedBytes.replace(LogFormat::headerBlockSize + 5000 * recordBytes, 3000 * recordBytes,
+                                 QByteArray(3000 * recordBytes, '\x11'));
 
         std::optional<WrittenWhileCopied> writer;
         if (change == 3)
             writer.emplace(path, threeSeconds);
+        std::optional<RewrittenWhileChecked> rewriter;
+        if (change == 4)
+            rewriter.emplace([path] { QVERIFY(changeLog(path, false)); });
         h.saveAnswers << target;
         userClick(save);
         writer.reset();
+        rewriter.reset();
         QCOMPARE(h.saveAnswers.size(), 0); // the window asked where
         if (change != 0) {
             QCOMPARE(h.window->statusBar()->currentMessage(), refusal);

@@ -8,6 +8,7 @@
 #include "ProgressDialog.h"
 #include "ReportBar.h"
 #include "UnitFormat.h"
+#include "WrittenRun.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -351,6 +352,88 @@ private slots:
         QVERIFY(run->keepFile);
         QFile::remove(target);
         QFile::remove(path);
+    }
+
+    // A group close saves the recordings nobody saved, one save dialog after another, and
+    // each dialog lets events in. The user swaps the analyzer for the supply while the
+    // first dialog is open: the supply's arrival asks about the analyzer's recordings
+    // itself, saves them and closes the analyzer's tabs, the one whose dialog is open
+    // among them. The close goes on over the tab left of those it was asked to close (a
+    // supply log) and closes it; no recording is lost on the way, and none is saved
+    // twice.
+    void groupCloseGoesOnPastTabsGoneDuringASave()
+    {
+        const QString folder = QDir::temp().absoluteFilePath(QStringLiteral("group-close"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        WrittenRun::Plan plan;
+        plan.kind = LogFormat::PowerSupply;
+        plan.channels = {0, 1};
+        const QString supplyLog = QDir(folder).absoluteFilePath(QStringLiteral("supply.vendrake"));
+        QVERIFY(WrittenRun::record(plan, supplyLog));
+
+        Harness h;
+        Settings().setValue(QStringLiteral("Options/time-length-index"), 3); // runs end by Stop
+        h.connectAnalyzer();
+        QList<QPointer<GLWidget>> captures;
+        QList<QByteArray> recorded;
+        for (int run = 0; run < 2; ++run) {
+            h.start(3);
+            h.pump(1000);
+            h.window->on_stopButton();
+            GLWidget* capture = h.window->currentChart();
+            QVERIFY(capture && !capture->keepFile && !captures.contains(capture));
+            captures << capture;
+            QFile file(capture->swapFile->fileName());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            recorded << file.readAll();
+            QVERIFY(recorded.last().size() > 1000 * 32);
+        }
+        h.window->loadLog(supplyLog);
+        const QPointer<GLWidget> log = h.window->currentChart();
+        QVERIFY(log && log->openedLog && !captures.contains(log.data()));
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+
+        QStringList questions;
+        setMessageBoxResponder([&](QMessageBox& box) {
+            questions << box.text();
+            return int(QMessageBox::Yes);
+        });
+        QStringList asked; // the tabs each save dialog was opened for, by proposed name
+        setFileDialogResponder([&](const FileDialogRequest& request) {
+            asked << QFileInfo(request.dir).completeBaseName();
+            const QString name = QDir(folder).absoluteFilePath(QStringLiteral("saved-%1.talvo").arg(asked.size()));
+            if (asked.size() == 1) {
+                sim::unplug(h.analyzer);
+                h.hid->checkTimerTick();
+                h.hid->hidRead();
+                h.plugIn(sim::Kind::Supply);
+            }
+            return QStringList{name};
+        });
+        QVERIFY(chooseFromTabMenu(h, log, QStringLiteral("Close all tabs"), [] {}));
+
+        const QString notSaved = QStringLiteral("Not all measurements are saved. Do you want to save them?");
+        QCOMPARE(questions, (QStringList{notSaved, notSaved}));
+        QVERIFY(powerSupplyConnected);
+        // The first capture's dialog, then the arrival's for both captures; none after.
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1), asked.at(0));
+        QVERIFY(asked.at(2) != asked.at(0));
+        for (int run = 0; run < 2; ++run) {
+            QFile saved(QDir(folder).absoluteFilePath(QStringLiteral("saved-%1.talvo").arg(run + 2)));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), recorded.at(run));
+        }
+        QVERIFY(!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("saved-1.talvo"))));
+        // Every tab the close was asked to close has gone, the supply log's too.
+        QTRY_VERIFY(!captures.at(0) && !captures.at(1));
+        QVERIFY(h.window->tabWidget()->indexOf(log) < 0);
+        for (int i = 0; i < h.window->tabWidget()->count(); ++i)
+            QVERIFY(!h.chart(i) || !h.chart(i)->openedLog);
+        QVERIFY(QFile::exists(supplyLog));
+        QDir(folder).removeRecursively();
     }
 
     // A shown log that another program cuts shorter or zeroes in place at the same size:
