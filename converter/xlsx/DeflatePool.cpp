@@ -4,19 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 namespace Xlsx {
-
-unsigned AvailableCores()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return unsigned(CPU_COUNT(&set));
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
-}
 
 struct CDeflatePool::Job
 {

@@ -14,9 +14,6 @@
 
 namespace Xlsx {
 
-// Number of cores this process may run on (at least 1).
-unsigned AvailableCores();
-
 // Compresses large part files on worker threads while the workbook goes on writing, so
 // that a save of many sheets uses every core. Each part's compressed data waits in a
 // scratch file beside the part until the archive takes it, in the archive's own order, so
