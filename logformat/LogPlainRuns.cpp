@@ -23,7 +23,8 @@ std::atomic<qint64> leastStretch{16384};
 // The threads that judge the stretches of a cut-off log's pieces beside the scan: one
 // fewer than the cores the process may use, at most seven, none on one core. They are
 // started once, when a scan first shares its pieces, and serve every scan after it; a
-// scan that finds them busy with another judges its pieces alone.
+// scan that finds them busy with another judges its pieces alone, as every scan does
+// where the system lets none of them start.
 int judgingThreadCount()
 {
     static const int count = int(std::clamp(allowedCores(), 1u, 8u)) - 1;

@@ -1,6 +1,7 @@
 #include "GeneratedRun.h"
 #include "LogExtent.h"
 #include "LogRecord.h"
+#include "RefusedThreads.h"
 
 #include <QDir>
 #include <QProcess>
@@ -13,10 +14,11 @@
 using namespace GeneratedRun;
 
 // The threads that judge a cut-off log's pieces beside its scan. The test runs itself
-// again as a child process, pinned to a few of the cores this one may use; the child
-// judges long cut-off logs as a reader does and says what it found and how many threads
-// the judging started. Its answers are those of one thread, whatever threads it got; it
-// starts no more threads than the cores it may use leave beside the scan's own.
+// again as a child process, pinned to a few of the cores this one may use or where the
+// system refuses to start threads; the child judges long cut-off logs as a reader does
+// and says what it found and how many threads the judging started. Its answers are those
+// of one thread, whatever threads it got; it starts no more threads than the cores it
+// may use leave beside the scan's own, and a thread it cannot start is no crash.
 
 namespace {
 
@@ -118,25 +120,33 @@ private slots:
     void aCutOffLogIsJudgedAlikeWhateverThreadsItGets_data()
     {
         QTest::addColumn<int>("cores");       // the child is pinned to this many; 0: every allowed one
+        QTest::addColumn<int>("refusedFrom"); // the system refuses threads from this start on; 0: never
         QTest::addColumn<int>("leastThreads");
         QTest::addColumn<int>("mostThreads");
         const int allowed = allowedCoreCount();
         const int beside = std::min(allowed, 8) - 1;
-        QTest::newRow("one core") << 1 << 0 << 0;
-        QTest::newRow("two cores") << 2 << 0 << 1;
-        QTest::newRow("every allowed core") << 0 << std::min(beside, 1) << beside;
+        QTest::newRow("one core") << 1 << 0 << 0 << 0;
+        QTest::newRow("two cores") << 2 << 0 << 0 << 1;
+        QTest::newRow("every allowed core") << 0 << 0 << std::min(beside, 1) << beside;
+        QTest::newRow("threads refused from the first start") << 0 << 1 << 0 << 0;
+        QTest::newRow("threads refused from the third start") << 0 << 3 << 0 << 2;
     }
 
     void aCutOffLogIsJudgedAlikeWhateverThreadsItGets()
     {
         QFETCH(int, cores);
+        QFETCH(int, refusedFrom);
         QFETCH(int, leastThreads);
         QFETCH(int, mostThreads);
         const int allowed = allowedCoreCount();
         if (cores > allowed)
             QSKIP("this process may not use that many cores");
+        // Refusing the third start tells only where the judging threads are three or more.
+        if (refusedFrom > 1 && std::min(allowed, 8) - 1 < refusedFrom)
+            QSKIP("too few cores here for the judging threads to reach that start");
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment =
+            refusedFrom > 0 ? threadsRefusedFrom(refusedFrom) : QProcessEnvironment::systemEnvironment();
         environment.insert(childVariable, "1");
         child.setProcessEnvironment(environment);
         if (cores > 0) {
