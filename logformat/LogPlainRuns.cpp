@@ -3,12 +3,12 @@
 
 #include "LogPlainRuns.h"
 
+#include "AllowedCores.h"
 #include "WorkerThreads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 namespace LogExtent {
 
@@ -21,12 +21,14 @@ std::atomic<int> sharedStretches{-1};
 std::atomic<qint64> leastStretch{16384};
 
 // The threads that judge the stretches of a cut-off log's pieces beside the scan: one
-// fewer than the machine's cores, at most seven. They are started once, when a scan
-// first shares its pieces, and serve every scan after it; a scan that finds them busy
-// with another judges its pieces alone.
+// fewer than the cores the process may use, at most seven, none on one core. They are
+// started once, when a scan first shares its pieces, and serve every scan after it; a
+// scan that finds them busy with another judges its pieces alone, as every scan does
+// where the system lets none of them start.
 int judgingThreadCount()
 {
-    return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 8)) - 1;
+    static const int count = int(std::clamp(allowedCores(), 1u, 8u)) - 1;
+    return count;
 }
 
 struct JudgingThreads

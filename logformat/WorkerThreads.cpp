@@ -1,9 +1,15 @@
 #include "WorkerThreads.h"
 
+#include <system_error>
+
 WorkerThreads::WorkerThreads(int count)
 {
-    for (int i = 0; i < count; ++i)
-        m_threads.emplace_back([this] { work(); });
+    try {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // No more threads for this process: those started share the work.
+    }
 }
 
 WorkerThreads::~WorkerThreads()
@@ -19,6 +25,11 @@ WorkerThreads::~WorkerThreads()
 
 void WorkerThreads::start(std::vector<std::function<void()>> jobs)
 {
+    if (m_threads.empty()) {
+        for (const std::function<void()>& job : jobs)
+            job();
+        return;
+    }
     wait();
     {
         std::lock_guard<std::mutex> lock(m_mutex);

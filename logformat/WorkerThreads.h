@@ -2,7 +2,8 @@
 
 // A few threads that stay for the length of one long read (the scan of a cut-off log's
 // records), so that handing them a batch of work costs a wake-up, not a thread's start
-// and end.
+// and end. Where the system refuses to start one (a process limit reached), the pool
+// keeps those it has; with none, the caller runs the jobs itself.
 
 #include <condition_variable>
 #include <functional>
@@ -13,7 +14,7 @@
 class WorkerThreads
 {
 public:
-    // `count` threads; none where `count` is below 1.
+    // `count` threads, or as many as the system lets start; none where `count` is below 1.
     explicit WorkerThreads(int count);
     ~WorkerThreads();
     WorkerThreads(const WorkerThreads&) = delete;
@@ -22,7 +23,7 @@ public:
     int count() const { return int(m_threads.size()); }
 
     // Hands the jobs to the threads, which run each once, in no set order. The jobs of an
-    // earlier call are all done first.
+    // earlier call are all done first. With no thread, runs them here before it returns.
     void start(std::vector<std::function<void()>> jobs);
     // Returns once every job handed over has run.
     void wait();

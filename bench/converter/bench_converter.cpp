@@ -11,6 +11,7 @@
 // same rows with libxlsxwriter; it also starts itself twice with --peak for N and 10 × N
 // records per road.
 
+#include "AllowedCores.h"
 #include "Book.h"
 #include "LogRecord.h"
 #include "SwapFile.h"
@@ -299,7 +300,7 @@ int main(int argc, char* argv[])
         std::printf("cannot write the long log\n");
         return 1;
     }
-    const unsigned cores = Xlsx::AvailableCores();
+    const unsigned cores = allowedCores();
     bool okOne = false, okAll = false;
     const double one = seconds([&] { return convertXlsx(longLog, dir.filePath("one.xlsx"), 1); }, okOne);
     const double all = seconds([&] { return convertXlsx(longLog, dir.filePath("all.xlsx"), 0); }, okAll);

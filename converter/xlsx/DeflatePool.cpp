@@ -4,19 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <sched.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace Xlsx {
-
-unsigned AvailableCores()
-{
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return unsigned(CPU_COUNT(&set));
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
-}
 
 struct CDeflatePool::Job
 {
@@ -64,10 +55,20 @@ void CDeflatePool::Submit(const std::string &entryName, const std::string &sourc
     job->scratch = sourcePath + ".deflate";
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_workers.size() < m_workerCount && m_workers.size() <= m_jobs.size()) {
+            try {
+                m_workers.emplace_back(&CDeflatePool::Work, this);
+            } catch (const std::system_error &) {
+                // No more threads for this process: the workers there are take every
+                // part queued.
+                m_workerCount = unsigned(m_workers.size());
+            }
+        }
+        // With no worker the archive compresses the part in turn.
+        if (m_workers.empty())
+            return;
         m_pending.push_back(job.get());
         m_jobs.push_back(std::move(job));
-        if (m_workers.size() < m_workerCount && m_workers.size() < m_jobs.size())
-            m_workers.emplace_back(&CDeflatePool::Work, this);
     }
     m_queued.notify_one();
 }

@@ -14,14 +14,13 @@
 
 namespace Xlsx {
 
-// Number of cores this process may run on (at least 1).
-unsigned AvailableCores();
-
 // Compresses large part files on worker threads while the workbook goes on writing, so
 // that a save of many sheets uses every core. Each part's compressed data waits in a
 // scratch file beside the part until the archive takes it, in the archive's own order, so
 // memory stays flat however large the workbook grows. Destroying the pool stops every
-// worker at its next read and removes every scratch file.
+// worker at its next read and removes every scratch file. Where the system refuses to
+// start a worker (a process limit reached), the pool goes on with those it has; with none,
+// it takes no part, and the archive compresses each in turn.
 class CDeflatePool
 {
 public:
@@ -30,7 +29,8 @@ public:
     CDeflatePool(const CDeflatePool &) = delete;
     CDeflatePool &operator=(const CDeflatePool &) = delete;
 
-    // Queues the part file at sourcePath (entry name entryName) for compression.
+    // Queues the part file at sourcePath (entry name entryName) for compression, where a
+    // worker runs or can be started to compress it; Has tells whether it was queued.
     void Submit(const std::string &entryName, const std::string &sourcePath);
     bool Has(const std::string &entryName) const;
 

@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "AllowedCores.h"
 #include "ZipWriter.h"
 
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ private:
 
 unsigned CWorkbook::SaveWorkers() const
 {
-    return m_saveWorkers != 0 ? m_saveWorkers : AvailableCores();
+    return m_saveWorkers != 0 ? m_saveWorkers : allowedCores();
 }
 
 void CWorkbook::CancelSave()

@@ -1,3 +1,4 @@
+#include "RefusedThreads.h"
 #include "Workbook.h"
 #include "XlsxTestUtil.h"
 
@@ -90,6 +91,28 @@ QString SaveTimeInZip()
     QDateTime local = QDateTime::fromSecsSinceEpoch(kSaveTime, Qt::LocalTime);
     local = local.addSecs(-(local.time().second() % 2));
     return local.toString("yyyy-MM-dd hh:mm:ss");
+}
+
+// Set in the child process of refusedWorkersSaveTheSameWorkbook: the path it saves to.
+const char *const kSaveOnWorkersVariable = "TALVO_SAVE_ON_WORKERS";
+
+// Three sheets of numbers large enough to be compressed on workers, each finished as the
+// next one fills.
+bool SaveNumberBook(const std::string &path, unsigned workers)
+{
+    CWorkbook book;
+    book.SetSaveWorkers(workers);
+    book.SetSaveTime(kSaveTime);
+    for (int s = 0; s < 3; ++s) {
+        CWorksheet &sheet = book.NewWorksheet(CDualString());
+        for (int row = 0; row < 3000; ++row) {
+            sheet.OpenRow();
+            for (int column = 0; column < 4; ++column)
+                sheet.PutCell(row * 0.0001 + column * 1.5 + s);
+        }
+        book.CompleteWorksheet(sheet);
+    }
+    return book.Save(path);
 }
 
 QStringList ToStrings(const QJsonValue &value)
@@ -299,6 +322,34 @@ private slots:
         QVERIFY(g_progress[g_progress.size() - 2] < 1.0);
     }
 
+    // Where the system will not start a worker (a container's process limit), the save goes
+    // on with the workers it has, or compresses every part in turn: the same workbook.
+    void refusedWorkersSaveTheSameWorkbook_data()
+    {
+        QTest::addColumn<int>("refusedFrom");
+        QTest::newRow("no worker starts") << 1;
+        QTest::newRow("the third worker does not start") << 3;
+    }
+
+    void refusedWorkersSaveTheSameWorkbook()
+    {
+        QFETCH(int, refusedFrom);
+        QTemporaryDir out;
+        const QString inTurn = out.filePath("in-turn.xlsx");
+        const QString onWorkers = out.filePath("on-workers.xlsx");
+        QVERIFY(SaveNumberBook(inTurn.toStdString(), 1));
+        QProcessEnvironment environment = threadsRefusedFrom(refusedFrom);
+        environment.insert(kSaveOnWorkersVariable, onWorkers);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start("/proc/self/exe", {});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(XlsxTest::ReadFile(onWorkers) == XlsxTest::ReadFile(inTurn));
+        QCOMPARE(TemporaryEntries(), QStringList());
+    }
+
     void failedSavesLeaveNothingBehind()
     {
         QTemporaryDir out;
@@ -352,5 +403,12 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestXlsxWorkbook)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kSaveOnWorkersVariable))
+        return SaveNumberBook(qEnvironmentVariable(kSaveOnWorkersVariable).toStdString(), 4) ? 0 : 1;
+    TestXlsxWorkbook test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_xlsxworkbook.moc"
