@@ -30,8 +30,10 @@
 // records that holds no sample (zeros where a crash lost pages, bytes that cannot be
 // read) is a hole, not the end: the samples after it are the log's too. A record whose
 // bytes reach into it is part of it: a sector that is all zero was lost (no sector a
-// run writes is, for each holds a key and only the first record's key is 0), and what
-// the record held there is not known.
+// run writes among its records is, for each holds a key and only the first record's key
+// is 0), and what the record held there is not known. The last sector a run wrote before
+// it stopped can be all zero, the end of a record whose values are zero and then zero
+// fill: where no sample follows the zeros, the record they cut stays a sample.
 
 #include "FileStamp.h"
 #include "LogEndBytes.h"
@@ -146,7 +148,9 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // reader that passes over every record anyway (the overview) does its work here, so that
 // the log is read once. A record given here may still be dropped in the end (a lone record
 // at time 0 that is part of zero fill, the last record of a piece when a sector lost at the
-// start of the next cuts it): Records::count and holes have the last word.
+// start of the next cuts it), and a record that zeros cut comes once the samples end with
+// no sample after those zeros (a second time where it came before them): Records::count
+// and holes have the last word.
 // `vouched`: the log ends in a sound report block, which holds the run's figures.
 using Visit = std::function<void(const char* records, qint64 first, qint64 count, bool vouched)>;
 

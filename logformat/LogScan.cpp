@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,12 @@ private:
         bool unreadable = false; // a read failed in it
         qint64 zeroBytes = 0;    // bytes of its records that are all zero
         bool mustResume = false; // its zeros ended inside a record: the next must be a sample
+        // The record place of the last sample before it, which reaches into the sector of
+        // zeros it opened at; -1 for none. It is part of the hole while a sample may follow
+        // the zeros, and a sample again where none does.
+        qint64 cutSample = -1;
+        // The hole before that sample, which it joined: the sample was the only one past it.
+        std::optional<Hole> joined = std::nullopt;
     };
 
     // The piece of records the scan goes through.
@@ -250,12 +257,20 @@ private:
     }
 
     // The samples end with the scan in state `from`: in a hole with bytes that cannot be
-    // read, a read failed where they would have gone on.
+    // read, a read failed where they would have gone on. A sample the hole's zeros cut is
+    // whole where no sample follows them.
     State endSamples(State from)
     {
-        m_endsUnread = from == State::InHole && m_hole.unreadable;
+        if (from == State::InHole && m_hole.cutSample >= 0 && giveBackCutSample()) {
+            m_endsUnread = m_hole.unreadable;
+            return State::Ended;
+        }
+        m_endsUnread = from == State::InHole && holeUnreadable();
         return State::Ended;
     }
+
+    // Whether a read failed in the hole the scan is in, or in the one it joined.
+    bool holeUnreadable() const { return m_hole.unreadable || (m_hole.joined && m_hole.joined->unreadable); }
 
     bool follows(qint64 index, const char* record, const char* pieceEnd) const
     {
@@ -278,7 +293,7 @@ private:
             return false;
         // A record after a hole of zeros follows only where the hole held a lost sector's
         // zeros or bytes that cannot be read: no report block and no sample holds as many.
-        return !inHole || m_hole.unreadable || m_hole.zeroBytes >= leastLostBytes - 2 * m_log.recordSize;
+        return !inHole || holeUnreadable() || m_hole.zeroBytes >= leastLostBytes - 2 * m_log.recordSize;
     }
 
     // Whether `key` lies one sample period after the last sample's.
@@ -315,7 +330,7 @@ private:
         hole.count = index - m_hole.first;
         hole.keyBefore = m_taken == 0 ? firstKeyOfHole(hole.count, key) : m_previous;
         hole.keyAfter = key;
-        hole.unreadable = m_hole.unreadable;
+        hole.unreadable = holeUnreadable();
         hole.recordsBefore = m_out.holes.empty() ? 0 : m_out.holes.back().recordsBefore + m_out.holes.back().count;
         m_out.holes.push_back(hole);
         take(index, record);
@@ -415,8 +430,10 @@ private:
     }
 
     // Whether the sector that holds the key of record `index` (not the first) was lost
-    // in a crash: it is all zero. No sector a run writes is all zero: each holds a key,
-    // and only the first record's key is 0.
+    // in a crash: it is all zero. No sector a run writes among its records is all zero:
+    // each holds a key, and only the first record's key is 0. The last sector it wrote
+    // before it stopped can be, the end of a record whose values are zero and then zero
+    // fill: only a sample after the zeros tells that a sector was lost among the records.
     bool keyInLostSector(qint64 index) const
     {
         if (index == 0)
@@ -435,14 +452,33 @@ private:
         --m_taken;
         m_end = m_hole.first - 1;
         m_hole.first = m_end;
+        m_hole.cutSample = m_end;
         m_previous = m_keyBeforeLast;
         if (!m_out.holes.empty() && m_out.holes.back().first + m_out.holes.back().count == m_end) {
-            const Hole before = m_out.holes.back();
+            m_hole.joined = m_out.holes.back();
             m_out.holes.pop_back();
-            m_hole.first = before.first;
-            m_hole.unreadable = before.unreadable;
-            m_end = before.first;
+            m_hole.first = m_hole.joined->first;
+            m_end = m_hole.joined->first;
         }
+    }
+
+    // No sample follows the zeros that cut the last sample: they are where the run
+    // stopped, its last page written in part, and the sample's values were zero. It is a
+    // sample again, after the hole it joined, and the visitor is given it; false where
+    // its bytes cannot be read again, and it stays with the hole.
+    bool giveBackCutSample()
+    {
+        const qint64 index = m_hole.cutSample;
+        QByteArray record(m_log.recordSize, Qt::Uninitialized);
+        if (!m_log.read(m_log.offsetOf(index), m_log.recordSize, record.data()))
+            return false;
+        if (m_hole.joined)
+            m_out.holes.push_back(*m_hole.joined);
+        m_end = index + 1;
+        if (m_visit)
+            m_visit(record.constData(), m_taken, 1, m_lastKey != nullptr);
+        ++m_taken;
+        return true;
     }
 
     // Widens the hole by this record, which is no sample; the samples end here instead

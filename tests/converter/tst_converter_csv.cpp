@@ -421,12 +421,19 @@ private slots:
 
     // A log recorded through the logger's own writing code, read back whole.
     static QByteArray writtenRun(const QString& name, const QString& channels, int reports, int rows, quint16 word,
-                                 quint32 firstCounter = 0)
+                                 quint32 firstCounter = 0, bool zero = false)
     {
+        QStringList arguments{name,
+                              QStringLiteral("0"),
+                              channels,
+                              QString::number(word),
+                              QString::number(reports),
+                              QString::number(rows),
+                              QString::number(firstCounter)};
+        if (zero)
+            arguments << QStringLiteral("zero");
         QProcess writer;
-        writer.start(QStringLiteral(TALVO_WRITE_RUN),
-                     {name, QStringLiteral("0"), channels, QString::number(word), QString::number(reports),
-                      QString::number(rows), QString::number(firstCounter)});
+        writer.start(QStringLiteral(TALVO_WRITE_RUN), arguments);
         if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0)
             return QByteArray();
         QFile file(name);
@@ -488,31 +495,44 @@ private slots:
     // the end block whole or cut) converts the samples on both sides of it and no row of
     // zeros, whole and over a range that spans it, and the summary names the lost stretch.
     // A record the zeros cut (a sector begins after its key or one of its values) goes
-    // with them: what it held there is lost.
+    // with them: what it held there is lost. Where no sample follows the zeros (they run
+    // to the block or to the file's end), they are where the run stopped, its last page
+    // written in part: a record whose key lies before them stays, its values read from
+    // the bytes there, as a zero-valued run wrote them.
     void holesConvertTheSamplesAroundThem_data()
     {
         QTest::addColumn<QString>("channels");
         QTest::addColumn<int>("reports");
         QTest::addColumn<quint16>("word");
         QTest::addColumn<quint32>("firstCounter");
+        QTest::addColumn<bool>("zero"); // the run's values are all zero
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("cut");
         QTest::addColumn<bool>("lostAtTheEnd"); // no sample after the zeros: the log ends there
         // 2000 records of channels 1 and 2, 10 each second: keys 0.0 to 199.9.
         const QString channels12 = QStringLiteral("1,2");
-        QTest::newRow("a sector") << channels12 << 200 << quint16(1000) << 0u << 4096 << 512 << 0 << false;
-        QTest::newRow("a page") << channels12 << 200 << quint16(1000) << 0u << 4096 << 4096 << 0 << false;
-        QTest::newRow("two pages, block cut") << channels12 << 200 << quint16(1000) << 0u << 8192 << 8192 << 60 << false;
-        QTest::newRow("the first page") << channels12 << 200 << quint16(1000) << 0u << 512 << 3584 << 0 << false;
-        QTest::newRow("up to the block") << channels12 << 200 << quint16(1000) << 0u << 44544 << 3968 << 0 << true;
+        QTest::newRow("a sector") << channels12 << 200 << quint16(1000) << 0u << false << 4096 << 512 << 0 << false;
+        QTest::newRow("a page") << channels12 << 200 << quint16(1000) << 0u << false << 4096 << 4096 << 0 << false;
+        QTest::newRow("two pages, block cut")
+            << channels12 << 200 << quint16(1000) << 0u << false << 8192 << 8192 << 60 << false;
+        QTest::newRow("the first page")
+            << channels12 << 200 << quint16(1000) << 0u << false << 512 << 3584 << 0 << false;
+        QTest::newRow("up to the block")
+            << channels12 << 200 << quint16(1000) << 0u << false << 44544 << 3968 << 0 << true;
         // 400 records of channels 0 and 2, 1 ms apart from 0.001 s: the sector begins
         // after the key of the record at 0.086 s.
         const QString channels02 = QStringLiteral("0,2");
         for (int cut : {0, 120, 1000}) {
             QTest::addRow("a sector after a key, block cut by %d", cut)
-                << channels02 << 100 << quint16(10) << 1u << 2560 << 512 << cut << false;
+                << channels02 << 100 << quint16(10) << 1u << false << 2560 << 512 << cut << false;
         }
+        // The same run from time 0 with values of zero, cut off by a crash after record 107
+        // with 1 KiB of zero fill: record 106's values run into the sector at 3072, which
+        // holds nothing but zeros.
+        const int cutAfter107 = 512 + 400 * 24 + 120 - (512 + 107 * 24 + 1024);
+        QTest::newRow("zero values, cut off after record 107 with 1 KiB of zeros")
+            << channels02 << 100 << quint16(10) << 0u << true << 512 + 107 * 24 << 1024 << cutAfter107 << true;
     }
     void holesConvertTheSamplesAroundThem()
     {
@@ -520,12 +540,13 @@ private slots:
         QFETCH(int, reports);
         QFETCH(quint16, word);
         QFETCH(quint32, firstCounter);
+        QFETCH(bool, zero);
         QFETCH(int, from);
         QFETCH(int, length);
         QFETCH(int, cut);
         QFETCH(bool, lostAtTheEnd);
         const QString name = path(QStringLiteral("hole.talvo"));
-        const QByteArray whole = writtenRun(name, channels, reports, word == 10 ? 4 : 10, word, firstCounter);
+        const QByteArray whole = writtenRun(name, channels, reports, word == 10 ? 4 : 10, word, firstCounter, zero);
         const int values = int(channels.split(QLatin1Char(',')).size());
         const int recordSize = (values + 1) * 8;
         const int records = int((whole.size() - 632) / recordSize);
@@ -538,7 +559,9 @@ private slots:
         QVector<int> keptInRange; // keys from 20 s to 30 s
         for (int k = 0; k < records; ++k) {
             const int begin = 512 + k * recordSize;
-            if (begin + recordSize > bytes.size() || (begin < from + length && from < begin + recordSize))
+            const bool touched = begin < from + length && from < begin + recordSize;
+            const bool keyBefore = begin + 8 <= from;
+            if (begin + recordSize > bytes.size() || (touched && !(lostAtTheEnd && keyBefore)))
                 continue;
             kept.append(k);
             const double key = readDoubleLE(bytes.constData() + begin);
@@ -557,7 +580,11 @@ private slots:
                                            : keyOf(kept.at(after - 1));
         const double lostTo = lostAtTheEnd ? 0.0 : keyOf(kept.at(after));
         SwapFile reader;
-        QVERIFY(reader.open(name).valid);
+        const LogSummary summary = reader.open(name);
+        QVERIFY(summary.valid);
+        // Choosing the log says how many samples it holds where it was cut off.
+        if (lostAtTheEnd)
+            QCOMPARE(summary.recordCount, qint64(kept.size()));
         const bool spansTheRange = readDoubleLE(whole.constData() + 512 + (records - 1) * recordSize) >= 30;
         for (const qint64 start : {qint64(0), qint64(20)}) {
             if (start > 0 && !spansTheRange)

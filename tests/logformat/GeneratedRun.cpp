@@ -75,7 +75,21 @@ bool zeroFrom(const QByteArray& bytes, qint64 offset)
     return std::all_of(bytes.constBegin() + offset, bytes.constEnd(), [](char c) { return c == 0; });
 }
 
-bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record)
+namespace {
+// Whether a record of `written` lies whole in `file` after byte `from`, as it was written.
+bool writtenRecordFrom(const QByteArray& file, const QByteArray& written, qint64 recordSize, qint64 from)
+{
+    const qint64 recordsEnd = std::min<qint64>(file.size(), written.size() - blockSize);
+    for (qint64 at = header + std::max<qint64>(0, (from - header + recordSize - 1) / recordSize) * recordSize;
+         at + recordSize <= recordsEnd; at += recordSize) {
+        if (std::memcmp(file.constData() + at, written.constData() + at, size_t(recordSize)) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool inLostSector(const QByteArray& file, const QByteArray& written, qint64 recordSize, qint64 record)
 {
     constexpr qint64 sector = 512;
     const qint64 begin = header + record * recordSize;
@@ -85,7 +99,8 @@ bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record)
         const qint64 next = std::max<qint64>(1, (at - header + recordSize - 1) / recordSize);
         const qint64 key = header + next * recordSize;
         if (key + qint64(sizeof(double)) <= stop
-            && std::all_of(file.constBegin() + at, file.constBegin() + stop, [](char c) { return c == 0; }))
+            && std::all_of(file.constBegin() + at, file.constBegin() + stop, [](char c) { return c == 0; })
+            && writtenRecordFrom(file, written, recordSize, stop))
             return true;
     }
     return false;

@@ -57,12 +57,15 @@ QByteArray doubleBytes(double value);
 QByteArray blockBytes(const ChannelStatistics& statistics);
 bool zeroFrom(const QByteArray& bytes, qint64 offset);
 
-// Whether record `record` of a log `file` of `recordSize`-byte records reaches into a
-// sector that a crash lost: 512 bytes on the file's own grain (the last one cut short by
-// the file's end) that are all zero and hold a whole key of a record after the first. No
-// sector a run writes is all zero, for keys after the first lie above 0: what the record
-// held there did not survive, whatever the bytes read.
-bool inLostSector(const QByteArray& file, qint64 recordSize, qint64 record);
+// Whether record `record` of a log `file` of `recordSize`-byte records, a copy of the log
+// `written`, reaches into a sector that a crash lost among its records: 512 bytes on the
+// file's own grain (the last one cut short by the file's end) that are all zero, hold a
+// whole key of a record after the first, and have a record of `written` after them as it
+// was written. No sector among a run's records is all zero, for keys after the first lie
+// above 0: what the record held there did not survive, whatever the bytes read. The last
+// sector a run wrote before it stopped can be (the end of a record whose values are zero,
+// then zero fill): where no record of the run follows the zeros, the record is whole.
+bool inLostSector(const QByteArray& file, const QByteArray& written, qint64 recordSize, qint64 record);
 
 // Whether the bytes of the log `file` after its header block are what an empty run's log
 // leaves there: its end block (the fresh statistics record) whole, cut short or zeroed

@@ -19,11 +19,13 @@ using namespace GeneratedRun;
 // cut copy leaves it: cut at every byte of its last two records and its end block, those
 // bytes zeroed to the end, the file extended with zeros from there to the page boundary
 // and a page beyond, and a stale page of zeros holding a small number from there on.
-// Every record before the first damaged byte stays a sample, but for one that reaches
-// into a sector a crash lost; nothing after it becomes one, but for the record the damage
-// falls in when its key is whole and no lost sector holds it (its values then read like
-// others), and a first record at time 0 of value 0 that only zeros follow (or what an
-// empty run's end block leaves) may go with them (the bytes are the same).
+// Every record before the first damaged byte stays a sample (zeros after a record whose
+// values are zero are where the run stopped, not a sector lost among its records);
+// nothing after it becomes one, but for the record the damage falls in when its key is
+// whole (its values then read like others), and a first record at time 0 of value 0 that
+// only zeros follow (or what an empty run's end block leaves) may go with them (the bytes
+// are the same). Longer runs of every record size are cut off after each of their
+// records, as a crash leaves the last page a run wrote in part.
 class TestLogDamage : public QObject
 {
     Q_OBJECT
@@ -55,18 +57,17 @@ class TestLogDamage : public QObject
             return found == n && !cutOff;
         }
         const qint64 damaged = firstDifference(bytes, sound);
-        qint64 whole = std::clamp<qint64>((damaged - header) / log.recordSize, 0, n);
-        // A record that reaches into a sector a crash lost did not survive whole, whatever
-        // its bytes read.
-        if (whole > 0 && inLostSector(bytes, log.recordSize, whole - 1))
-            --whole;
+        // No record of the run follows the damage: zeros in it are no sector lost among the
+        // records but where the run stopped, and a record whose zero values run into them is
+        // whole.
+        const qint64 whole = std::clamp<qint64>((damaged - header) / log.recordSize, 0, n);
         *why = "damaged from byte " + QByteArray::number(damaged) + ": " + QByteArray::number(whole)
             + " genuine records before it, " + QByteArray::number(found) + " found";
         if (found == whole)
             return true;
         // The record the damage falls in, its key whole.
         if (found == whole + 1 && whole < n && log.offsetOf(whole + 1) <= bytes.size()
-            && damaged >= log.offsetOf(whole) + qint64(sizeof(double)) && !inLostSector(bytes, log.recordSize, whole))
+            && damaged >= log.offsetOf(whole) + qint64(sizeof(double)))
             return true;
         // A first record of zeros that only zeros (or what an empty run's end block leaves)
         // follow reads as zero fill, and damage that leaves zeros there as a sample at time
@@ -74,6 +75,14 @@ class TestLogDamage : public QObject
         const bool firstRecordZero = bytes.size() >= log.offsetOf(1)
             && bytes.mid(header, int(log.recordSize)).count('\0') == log.recordSize;
         return firstRecordZero && ((whole == 1 && found == 0 && emptyRunLeft(bytes)) || (whole == 0 && found == 1));
+    }
+
+    static QByteArray describe(const Kind& kind)
+    {
+        return QByteArray("kind ") + QByteArray::number(kind.deviceKind) + ", " + QByteArray::number(kind.channels)
+            + " channels, word " + QByteArray::number(kind.word) + ", rate " + QByteArray::number(kind.customRate) + ", "
+            + QByteArray::number(kind.records) + " records from " + QByteArray::number(kind.firstNumber) + " (wraps "
+            + QByteArray::number(kind.startWraps) + ")";
     }
 
     static QVector<Damaged> damagedCopies(const Log& log, const QByteArray& sound)
@@ -157,12 +166,8 @@ private slots:
                         : std::clamp<qint64>((firstDifference(copy.bytes, sound) - header) / log.recordSize, 0, kind.records);
                     losses += found.count < genuine ? 1 : 0;
                     if (failures++ == 0) {
-                        firstFailure = QByteArray("kind ") + QByteArray::number(kind.deviceKind) + ", "
-                            + QByteArray::number(kind.channels) + " channels, word " + QByteArray::number(kind.word)
-                            + ", rate " + QByteArray::number(kind.customRate) + ", " + QByteArray::number(kind.records)
-                            + " records from " + QByteArray::number(kind.firstNumber) + " (wraps "
-                            + QByteArray::number(kind.startWraps) + "), counted " + QByteArray::number(times)
-                            + ", damage " + copy.damage + " at " + QByteArray::number(copy.at) + ": " + why
+                        firstFailure = describe(kind) + ", counted " + QByteArray::number(times) + ", damage "
+                            + copy.damage + " at " + QByteArray::number(copy.at) + ": " + why
                             + "; bytes after the header " + copy.bytes.mid(header).toHex();
                     }
                 }
@@ -171,6 +176,66 @@ private slots:
         qInfo("%lld damaged logs", cases);
         QVERIFY2(failures == 0, qPrintable(QByteArray::number(failures) + " damaged logs lose or invent samples ("
                                            + QByteArray::number(losses) + " lose records); first: " + firstFailure));
+    }
+
+    // A run cut off where it stopped, after any one of its records: zero fill to 1 KiB past
+    // them, to the end of their last page or a page beyond, or the next record begun (its
+    // first half written, then zeros a page beyond). Runs of every
+    // record size the instruments write, their values all zero or everyday, long enough
+    // that their records end at every place in a sector that a record of their size can
+    // end at: a record whose zero values run into the zeros of the sector after its key
+    // stays a sample, for no record of the run follows those zeros.
+    void aRunCutOffAfterAnyRecordKeepsThemAll()
+    {
+        constexpr qint64 page = 4096;
+        qint64 cases = 0;
+        int failures = 0;
+        QByteArray firstFailure;
+        for (int channels = 1; channels <= 32; ++channels) {
+            const quint8 deviceKind = channels <= 3 ? LogFormat::Analyzer
+                : channels <= 8                     ? LogFormat::PowerSupply
+                                                    : LogFormat::PowerSupply600;
+            for (bool zeros : {true, false}) {
+                Kind kind{"cut off", deviceKind, channels, 10, 0, zeros ? Value(zero) : Value(everyday)};
+                // The first record at time 0, or later.
+                kind.firstNumber = channels % 2 == 0 ? 0 : 1000;
+                // A sector of records, then 64 more: a record's end comes back to the same
+                // place in a sector after at most 64 records of a size that is a multiple of 8.
+                const qint64 recordSize = (channels + 1) * qint64(sizeof(double));
+                kind.records = int(512 / recordSize + 64);
+                const Log log(kind);
+                const QByteArray sound = log.sound();
+                const SwapFileHeader logHeader = decodeHeader(log.head.constData());
+                for (int kept = 1; kept <= kind.records; ++kept) {
+                    const qint64 end = log.offsetOf(kept);
+                    const QByteArray records = sound.left(int(end));
+                    const qint64 pageEnd = (end / page + 1) * page;
+                    const QByteArray begun = sound.mid(int(end), int(recordSize / 2));
+                    const QPair<const char*, QByteArray> copies[] = {
+                        {"1 KiB of zeros", records + QByteArray(1024, '\0')},
+                        {"zeros to the page's end", records + QByteArray(int(pageEnd - end), '\0')},
+                        {"zeros a page beyond", records + QByteArray(int(pageEnd + page - end), '\0')},
+                        {"the next record begun",
+                         records + begun + QByteArray(int(pageEnd + page - end) - begun.size(), '\0')}};
+                    for (const auto& [damage, bytes] : copies) {
+                        ++cases;
+                        const LogExtent::Records found = extentOf(bytes, logHeader);
+                        QByteArray why;
+                        if (found.holes.empty()
+                            && holdsItsRecords(log, sound, bytes, found.samples(), found.cutOff, &why))
+                            continue;
+                        if (failures++ == 0)
+                            firstFailure = describe(kind) + (zeros ? " of zeros" : "") + ", cut off after "
+                                + QByteArray::number(kept) + " records, " + damage + ": " + why + ", "
+                                + QByteArray::number(qint64(found.holes.size())) + " holes";
+                    }
+                }
+            }
+        }
+        qInfo("%lld logs cut off", cases);
+        QVERIFY2(failures == 0, qPrintable(QByteArray::number(failures)
+                                           + " logs cut off after a record lose or invent samples; first: "
+                                           + firstFailure));
     }
 };
 

@@ -37,6 +37,18 @@ class TestWrittenLogs : public QObject
         qint64 records = 0;
         qint64 recordSize = 0;
         QString path;
+
+        // The key of record `place` as the run wrote it.
+        double keyOf(qint64 place) const
+        {
+            return readDoubleLE(bytes.constData() + LogFormat::headerBlockSize + place * recordSize);
+        }
+        // Puts `damaged` in place of the log on disk.
+        bool damage(const QByteArray& damaged) const
+        {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(damaged) == damaged.size();
+        }
     };
 
     // One run recorded through the logger's writing code, and its bytes.
@@ -90,7 +102,7 @@ class TestWrittenLogs : public QObject
             const bool zeroFirst = p == 0 && whole.bytes.mid(begin, whole.recordSize).count('\0') == whole.recordSize
                 && GeneratedRun::emptyRunLeft(damaged);
             // A record that reaches into a sector a crash lost did not survive whole.
-            const bool lost = GeneratedRun::inLostSector(damaged, whole.recordSize, p);
+            const bool lost = GeneratedRun::inLostSector(damaged, whole.bytes, whole.recordSize, p);
             if (!touched && !lost && stop <= end && !seen.contains(p) && !zeroFirst) {
                 *why = "genuine record " + QByteArray::number(p) + " lost";
                 return false;
@@ -108,7 +120,7 @@ class TestWrittenLogs : public QObject
                 *why += "record place " + QByteArray::number(p) + " taken as a sample, past the genuine ones";
                 return false;
             }
-            if (GeneratedRun::inLostSector(damaged, whole.recordSize, p)) {
+            if (GeneratedRun::inLostSector(damaged, whole.bytes, whole.recordSize, p)) {
                 *why += "record " + QByteArray::number(p) + " that a lost sector cuts taken as a sample";
                 return false;
             }
@@ -310,12 +322,7 @@ private slots:
         QCOMPARE(whole.records, qint64(400));
         QByteArray damaged = whole.bytes.left(whole.bytes.size() - cut);
         std::memset(damaged.data() + sector, 0, 512);
-        QFile file(whole.path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(damaged) == damaged.size());
-        file.close();
-        const auto keyOf = [&](qint64 place) {
-            return readDoubleLE(whole.bytes.constData() + LogFormat::headerBlockSize + place * whole.recordSize);
-        };
+        QVERIFY(whole.damage(damaged));
         QVector<double> kept;
         qint64 before = -1;
         qint64 after = -1;
@@ -330,7 +337,7 @@ private slots:
             }
             if (before >= 0 && after < 0)
                 after = p;
-            kept.append(keyOf(p));
+            kept.append(whole.keyOf(p));
         }
         SwapFile reader;
         ChannelMaps maps;
@@ -348,8 +355,8 @@ private slots:
         }
         QCOMPARE(keys, kept);
         QCOMPARE(reader.holes().size(), size_t(1));
-        QCOMPARE(reader.holes().front().keyBefore, keyOf(before));
-        QCOMPARE(reader.holes().front().keyAfter, keyOf(after));
+        QCOMPARE(reader.holes().front().keyBefore, whole.keyOf(before));
+        QCOMPARE(reader.holes().front().keyAfter, whole.keyOf(after));
         if (kind == LogFormat::Analyzer) {
             const ChannelStatistics figures = reader.readReport();
             QCOMPARE(figures.count, qint64(kept.size()));
@@ -422,6 +429,133 @@ private slots:
         }
         QVERIFY2(failures == 0, (QByteArray::number(failures) + " of " + QByteArray::number(cases)
                                  + " logs with a lost sector lose or invent samples; first: " + firstFailure)
+                                    .constData());
+    }
+
+    // A zero-valued run of channels #0 and #2 cut off by a crash after record 107: the
+    // values of its last record run into the sector after its key, which holds nothing
+    // but them and the zero fill after the records. No sample follows those zeros, so
+    // they are where the run stopped, and the logger shows all 107 records and names no
+    // stretch lost. The same zeros with the run's records going on after them are a
+    // sector lost among the records, and the record they cut goes with the hole.
+    void aZeroValuedRunCutOffKeepsItsLastRecord_data()
+    {
+        QTest::addColumn<bool>("recordsGoOn");
+        QTest::newRow("cut off after record 107, 1 KiB of zeros") << false;
+        QTest::newRow("1 KiB of zeros after record 107, the records going on") << true;
+    }
+    void aZeroValuedRunCutOffKeepsItsLastRecord()
+    {
+        QFETCH(bool, recordsGoOn);
+        Plan plan;
+        plan.channels = {0, 2};
+        plan.zero = true;
+        plan.reports = 100;
+        const Written whole = write(plan, QStringLiteral("zero-valued.talvo"));
+        QCOMPARE(whole.records, qint64(400));
+        const qint64 zerosFrom = LogFormat::headerBlockSize + 107 * whole.recordSize;
+        const qint64 zerosTo = zerosFrom + 1024;
+        QByteArray damaged = recordsGoOn ? whole.bytes : whole.bytes.left(zerosTo);
+        std::memset(damaged.data() + zerosFrom, 0, size_t(zerosTo - zerosFrom));
+        QVERIFY(whole.damage(damaged));
+        // Record 106's key lies before the sector at 3072, its values in it.
+        QVector<double> kept;
+        qint64 after = -1; // the first record after the zeros
+        for (qint64 p = 0; p < whole.records; ++p) {
+            const qint64 begin = LogFormat::headerBlockSize + p * whole.recordSize;
+            if (begin + whole.recordSize > damaged.size())
+                break;
+            if (begin < zerosTo && zerosFrom < begin + whole.recordSize)
+                continue;
+            if (begin >= zerosTo && after < 0)
+                after = p;
+            if (p != 106 || !recordsGoOn)
+                kept.append(whole.keyOf(p));
+        }
+        SwapFile reader;
+        ChannelMaps maps;
+        for (int i = 0; i < 3; ++i)
+            maps.append(ChannelMap::create());
+        QVERIFY(reader.load(whole.path, 1000, maps));
+        for (int channel : plan.channels) {
+            QVector<double> keys;
+            for (auto it = maps.at(channel)->constBegin(); it != maps.at(channel)->constEnd(); ++it) {
+                keys.append(it->key);
+                QCOMPARE(it->value, 0.0);
+            }
+            QCOMPARE(keys, kept);
+        }
+        QCOMPARE(reader.recordsHeld(), qint64(kept.size()));
+        QCOMPARE(reader.isCutOff(), !recordsGoOn);
+        QCOMPARE(reader.holes().size(), size_t(recordsGoOn ? 1 : 0));
+        if (recordsGoOn) {
+            QCOMPARE(reader.holes().front().keyBefore, whole.keyOf(105));
+            QCOMPARE(reader.holes().front().keyAfter, whole.keyOf(after));
+        }
+        QFile::remove(whole.path);
+    }
+
+    // Runs of every record size the instruments write, their values all zero or everyday,
+    // cut off by a crash after any one of their records: zero fill to 1 KiB past them or
+    // to the end of their last page, or the next record begun (its first half written)
+    // before zeros a page beyond. Every record before the cut stays a
+    // sample, the last too where its zero values run into the zeros of the sector after
+    // its key: no record follows them. The runs are long enough that their records end at
+    // every place in a sector that a record of their size can end at.
+    void aRunCutOffAfterAnyRecordKeepsThemAll()
+    {
+        QVector<Plan> all;
+        for (const QList<int>& channels : {QList<int>{0}, {0, 2}, {0, 1, 2}}) {
+            Plan plan;
+            plan.channels = channels;
+            all.append(plan);
+        }
+        for (int values = 1; values <= 32; ++values) {
+            Plan plan;
+            plan.kind = values <= 8 ? LogFormat::PowerSupply : LogFormat::PowerSupply600;
+            for (int c = 0; c < values; ++c)
+                plan.channels.append(c);
+            all.append(plan);
+        }
+        constexpr qint64 page = 4096;
+        int failures = 0;
+        qint64 cases = 0;
+        QByteArray firstFailure;
+        for (Plan plan : std::as_const(all)) {
+            for (bool zero : {true, false}) {
+                plan.zero = zero;
+                // A sector of records, then 64 more: the end of a record comes back to the
+                // same place in a sector after at most 64 records of a size that is a
+                // multiple of 8.
+                const qint64 recordSize = (plan.channels.size() + 1) * qint64(sizeof(double));
+                plan.reports = int((512 / recordSize + 64) / plan.rows + 1);
+                const Written whole = write(plan, QStringLiteral("cut-off.talvo"));
+                QVERIFY2(!whole.bytes.isEmpty(), describe(plan).constData());
+                for (qint64 kept = 1; kept <= whole.records; ++kept) {
+                    const qint64 end = LogFormat::headerBlockSize + kept * whole.recordSize;
+                    const QByteArray records = whole.bytes.left(end);
+                    const qint64 pageEnd = (end / page + 1) * page;
+                    const QByteArray begun = whole.bytes.mid(end, whole.recordSize / 2);
+                    const QPair<QByteArray, QByteArray> copies[] = {
+                        {"1 KiB of zeros", records + QByteArray(1024, '\0')},
+                        {"zeros to the page's end", records + QByteArray(pageEnd - end, '\0')},
+                        {"the next record begun",
+                         records + begun + QByteArray(pageEnd + page - end - begun.size(), '\0')}};
+                    for (const auto& [damage, damaged] : copies) {
+                        const LogExtent::Records found = judge(damaged, whole.header);
+                        QByteArray why;
+                        ++cases;
+                        if (!holdsWhatWasLeft(whole, damaged, found, end, damaged.size(), end, false, &why)
+                            && failures++ == 0)
+                            firstFailure = describe(plan) + ": cut off after " + QByteArray::number(kept)
+                                + " records, " + damage + ": " + why;
+                    }
+                }
+                QFile::remove(whole.path);
+            }
+        }
+        QVERIFY2(failures == 0, (QByteArray::number(failures) + " of " + QByteArray::number(cases)
+                                 + " logs cut off after a record lose or invent samples; first: " + firstFailure)
                                     .constData());
     }
 
