@@ -6,17 +6,26 @@
 //   open of the 1 GiB log cut off before its report block  vs  open of it whole (target <= 1.3)
 //   10 s window at the end of the cut-off log  vs  the same window of it whole  (target <= 1.2)
 //   open of a 1 GiB supply log, whole  vs  a plain mapped scan of it          (target <= 1.5)
+//   a save's copy of the 1 GiB log cut off (the kernel's copy on a worker thread under the
+//   progress dialog, on the disk before it takes the target's name), best of five copies
+//   that each start with the disk idle, against the same copy made in the same process:
+//     by cp, then an fsync of its copy: the same work                          (target <= 1.2)
+//     by cp alone (its copy left unsynced, for the record)
+//     by reads and writes of 1 MiB, then an fsync (how saves copied before)
 // The logs are written into a temporary folder and removed at the end.
 
 #include "ChannelMaps.h"
+#include "LogFileMove.h"
 #include "LogRecord.h"
 #include "ProgressDialog.h"
+#include "SaveProgress.h"
 #include "SwapFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -25,6 +34,9 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int channels = 3;
@@ -120,12 +132,75 @@ double plainScan(const QString& path)
     return sum;
 }
 
+// A target of 0: the reference is there for the record.
 void report(const char* what, double measured, const char* reference, double referenceMs,
             double target)
 {
     const double ratio = measured / referenceMs;
-    std::printf("%-34s %9.2f ms | %-34s %9.2f ms | ratio %5.2f (target <= %.1f) %s\n", what,
-                measured, reference, referenceMs, ratio, target, ratio <= target ? "ok" : "MISSED");
+    std::printf("%-34s %9.2f ms | %-34s %9.2f ms | ratio %5.2f", what, measured, reference, referenceMs, ratio);
+    if (target > 0)
+        std::printf(" (target <= %.1f) %s", target, ratio <= target ? "ok" : "MISSED");
+    std::printf("\n");
+}
+
+bool fsyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool readWriteCopy(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    std::vector<char> piece(size_t(1) << 20);
+    for (;;) {
+        const qint64 got = in.read(piece.data(), qint64(piece.size()));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (out.write(piece.data(), got) != got)
+            return false;
+    }
+    return ::fsync(out.handle()) == 0;
+}
+
+// A save's copy of `log` against copies of it by other means, each best of five to a
+// target beside it; false when a copy fails.
+bool reportSaveCopy(const QString& log)
+{
+    const QString target = log + QStringLiteral(".saved");
+    bool copied = true;
+    // The copy before leaves its bytes to write: the disk is synced, untimed, first.
+    const auto idle = [&] {
+        QFile::remove(target);
+        ::sync();
+    };
+    const auto cp = [&] { copied = QProcess::execute(QStringLiteral("cp"), {log, target}) == 0 && copied; };
+    QWidget window;
+    window.show();
+    const double saveMs = bestMs(5, [&] {
+        SaveProgress progress(&window);
+        copied = LogFileMove::copy(log, target, {}, progress.copyProgress()).done && copied;
+    }, idle);
+    const double cpSyncMs = bestMs(5, [&] {
+        cp();
+        copied = fsyncFile(target) && copied;
+    }, idle);
+    const double cpMs = bestMs(5, cp, idle);
+    const double readWriteMs = bestMs(5, [&] { copied = readWriteCopy(log, target) && copied; }, idle);
+    idle();
+    report("save's copy of 1 GiB", saveMs, "cp, then fsync of its copy", cpSyncMs, 1.2);
+    report("save's copy of 1 GiB", saveMs, "cp alone, its copy unsynced", cpMs, 0);
+    report("save's copy of 1 GiB", saveMs, "read/write 1 MiB, then fsync", readWriteMs, 0);
+    return copied;
 }
 
 ChannelMaps freshMaps()
@@ -267,5 +342,10 @@ int main(int argc, char** argv)
     const double cutWindowMs = endWindowMs();
     report("open of 1 GiB cut off", cutOpenMs, "open of it whole", wholeOpenMs, 1.3);
     report("10 s window at the end, cut off", cutWindowMs, "same window, whole", wholeWindowMs, 1.2);
+    // Last: the copies leave the disk busy for whatever would come after them.
+    if (!reportSaveCopy(big)) {
+        std::printf("bench_store: a copy of the log failed\n");
+        return 1;
+    }
     return 0;
 }

@@ -24,11 +24,16 @@ int openFile(const char* name, int flags, mode_t mode)
 {
     return ::open(name, flags, mode);
 }
+
+ssize_t copyFileRange(int in, int out, size_t size)
+{
+    return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
 } // namespace
 
 SystemCalls defaultSystemCalls()
 {
-    return {&::rename, &::write, &::fsync, &::unlink, &openFile, &::fchmod};
+    return {&::rename, &::write, &::fsync, &::unlink, &openFile, &::fchmod, &copyFileRange};
 }
 
 SystemCalls& systemCalls()
@@ -39,7 +44,14 @@ SystemCalls& systemCalls()
 
 namespace {
 
-constexpr size_t copyChunkBytes = 1 << 20;
+// A piece of a copy: the kernel's copy takes this much per call, a plain copy reads a
+// sixteenth of it at a time. Small enough that a Close is taken up at once, large enough
+// that the calls cost nothing beside the bytes.
+constexpr size_t copyPieceBytes = 8 << 20;
+constexpr size_t readBytes = copyPieceBytes / 16;
+
+// copyOnto's answer when the copy was stopped.
+constexpr int copyStopped = ECANCELED;
 
 Result failure(int error)
 {
@@ -95,25 +107,105 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// Copies the bytes of `in` to `out` and has them on the disk; errno when it fails.
-int copyBytes(int in, int out)
+// The file systems offer no kernel copy between these two files: a plain one does it.
+bool kernelCopyRefused(int error)
 {
-    std::vector<char> buffer(copyChunkBytes);
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// Copies the next piece of `in` to `out`; the bytes copied, 0 at the end of `in`, -1
+// with errno set. Uses the kernel's copy until it is refused, then reads and writes.
+class PieceCopier
+{
+public:
+    PieceCopier(int in, int out)
+        : m_in(in)
+        , m_out(out)
+        , m_kernel(systemCalls().copyRange != nullptr)
+    {
+    }
+
+    ssize_t next(qint64 copied, qint64 expected)
+    {
+        while (m_kernel) {
+            const ssize_t got = systemCalls().copyRange(m_in, m_out, copyPieceBytes);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && kernelCopyRefused(errno)) {
+                m_kernel = false;
+                break;
+            }
+            // Some file systems end a kernel copy early, saying nothing: the rest is read.
+            if (got == 0 && copied < expected) {
+                m_kernel = false;
+                break;
+            }
+            return got;
+        }
+        return readAndWrite();
+    }
+
+private:
+    ssize_t readAndWrite()
+    {
+        m_buffer.resize(readBytes);
+        for (;;) {
+            const ssize_t got = ::read(m_in, m_buffer.data(), m_buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got;
+            return writeAll(m_out, m_buffer.data(), size_t(got)) ? got : -1;
+        }
+    }
+
+    int m_in;
+    int m_out;
+    bool m_kernel;
+    std::vector<char> m_buffer;
+};
+
+// Starts writing the piece at [offset, offset + size) of `out` to the disk and waits for
+// the piece before it, so that the bytes reach the disk as the copy goes: the progress
+// shown is that of the disk, a Close is taken up while the disk still writes, and the
+// closing sync has little left to do. Where the file system cannot, the closing sync
+// does it all.
+void writeBehind(int out, qint64 offset, qint64 size, qint64 before)
+{
+    ::sync_file_range(out, offset, size, SYNC_FILE_RANGE_WRITE);
+    if (before > 0)
+        ::sync_file_range(out, offset - before, before,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
+
+// Copies the bytes of `in` to `out` and has them on the disk; errno when it fails,
+// copyStopped when `step` stopped it.
+int copyBytes(int in, int out, const std::function<bool(qint64, qint64)>& step)
+{
+    struct stat source;
+    const qint64 expected = ::fstat(in, &source) == 0 ? qint64(source.st_size) : 0;
+    PieceCopier copier(in, out);
+    qint64 copied = 0;
+    qint64 before = 0;
     for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (step && !step(copied, expected))
+            return copyStopped;
+        const ssize_t got = copier.next(copied, expected);
         if (got < 0)
             return errno;
         if (got == 0)
             break;
-        if (!writeAll(out, buffer.data(), size_t(got)))
-            return errno;
+        writeBehind(out, copied, got, before);
+        copied += got;
+        before = got;
     }
     // The partial file takes the target's place only with its bytes on the disk, so
     // that a crash right after the rename cannot leave a hollow log under the name.
     if (systemCalls().fsync(out) != 0)
         return errno;
+    // A Close pressed during the sync still counts: nothing is in place yet.
+    if (step && !step(copied, expected))
+        return copyStopped;
     return 0;
 }
 
@@ -181,10 +273,10 @@ int createPartial(const QString& target, mode_t mode, QByteArray* name)
 }
 
 // Makes `*partial` a new file beside `to` holding a complete copy of `from`, with the
-// permissions of the file it is to replace; errno when it cannot, and then no partial
-// file stays.
+// permissions of the file it is to replace; errno (or copyStopped) when it cannot, and
+// then no partial file stays.
 int copyToPartial(const QByteArray& from, const QString& to, const std::optional<Permissions>& target,
-                  QByteArray* partial)
+                  const CopyProgress& progress, QByteArray* partial)
 {
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -199,7 +291,8 @@ int copyToPartial(const QByteArray& from, const QString& to, const std::optional
     }
     if (target)
         takePermissions(out, *target);
-    int error = copyBytes(in, out);
+    const std::function<int()> work = [in, out, &progress] { return copyBytes(in, out, progress.step); };
+    int error = progress.carry ? progress.carry(work) : work();
     if (::close(out) != 0 && error == 0)
         error = errno;
     ::close(in);
@@ -241,13 +334,13 @@ int renameOnto(const QByteArray& from, const QByteArray& to, const SourceUnchang
     return error;
 }
 
-// Copies `from` in place of `to` through a partial file; errno (or sourceChangedError)
-// when it cannot, and then no partial file stays.
-int copyOnto(const QString& from, const QString& to, const SourceUnchanged& unchanged)
+// Copies `from` in place of `to` through a partial file; errno (or sourceChangedError,
+// copyStopped) when it cannot, and then no partial file stays.
+int copyOnto(const QString& from, const QString& to, const SourceUnchanged& unchanged, const CopyProgress& progress)
 {
     const QByteArray target = QFile::encodeName(to);
     QByteArray partial;
-    int error = copyToPartial(QFile::encodeName(from), to, permissionsAt(target), &partial);
+    int error = copyToPartial(QFile::encodeName(from), to, permissionsAt(target), progress, &partial);
     if (error != 0)
         return error;
     if (unchanged && !unchanged()) {
@@ -268,18 +361,22 @@ int copyOnto(const QString& from, const QString& to, const SourceUnchanged& unch
 
 Result copyFailure(int error)
 {
-    return error == sourceChangedError ? Result{false, QString(), 0, true} : failure(error);
+    if (error == sourceChangedError)
+        return Result{false, QString(), 0, true};
+    if (error == copyStopped)
+        return Result{false, QString(), 0, false, true};
+    return failure(error);
 }
 
 } // namespace
 
-Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged)
+Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged, const CopyProgress& progress)
 {
-    const int error = copyOnto(from, to, unchanged);
+    const int error = copyOnto(from, to, unchanged, progress);
     return error == 0 ? Result{true, QString(), 0} : copyFailure(error);
 }
 
-Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged)
+Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged, const CopyProgress& progress)
 {
     const QByteArray source = QFile::encodeName(from);
     int error = renameOnto(source, QFile::encodeName(to), unchanged);
@@ -290,7 +387,7 @@ Result move(const QString& from, const QString& to, const SourceUnchanged& uncha
     }
     if (error != EXDEV)
         return copyFailure(error);
-    error = copyOnto(from, to, unchanged);
+    error = copyOnto(from, to, unchanged, progress);
     if (error != 0)
         return copyFailure(error);
     // The target holds the whole log, its bytes on the disk: the move is done and the

@@ -17,6 +17,10 @@
 // readable than the file it replaces. Where the file system refuses to set them, the log
 // is saved all the same. The log's bytes are on the disk before the rename, and the
 // rename's folder is synced before a moved source goes.
+//
+// A copy is the kernel's own where the file systems offer one (copy_file_range, which
+// also shares the blocks where one file system can), else a plain read and write. It
+// goes in pieces, so that it can show how far it has come and stop between two of them.
 
 #include <QString>
 
@@ -33,6 +37,8 @@ struct Result
     int error = 0;  // the errno behind `reason`, 0 when done
     // Another program changed the source before it was put in place: nothing was.
     bool sourceChanged = false;
+    // The copy was stopped (CopyProgress::step): nothing was put in place.
+    bool cancelled = false;
 };
 
 // Whether the source still holds the bytes that were to be put in place, asked once a
@@ -41,16 +47,34 @@ struct Result
 // a rename moves the file itself.
 using SourceUnchanged = std::function<bool()>;
 
+// How a copy's bytes are carried, the only part of a move or copy that takes long. The
+// copy of the bytes, with their sync to the disk, is handed to `carry`, which may run it
+// on another thread and let events in meanwhile; it returns what that work returned, once
+// the work is over. The work is the only one to touch the two open files while it runs;
+// everything else (the partial file's creation, the question whether the source is
+// unchanged, the rename, the source going) stays on the thread that called. Before each
+// piece, and once all are copied, the work tells `step` how many bytes it has copied of
+// how many the source held when it began, on the thread that runs it; `step` answering
+// false stops the copy there. Without `carry` the copy runs on the calling thread, and
+// without `step` to its end.
+struct CopyProgress
+{
+    std::function<bool(qint64 copied, qint64 total)> step;
+    std::function<int(const std::function<int()>& copyBytes)> carry;
+};
+
 // Moves `from` to `to`; the source goes only once `to` holds all of it.
-Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged = {});
+Result move(const QString& from, const QString& to, const SourceUnchanged& unchanged = {},
+            const CopyProgress& progress = {});
 
 // Copies `from` to `to`; the source stays.
-Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged = {});
+Result copy(const QString& from, const QString& to, const SourceUnchanged& unchanged = {},
+            const CopyProgress& progress = {});
 
 // The system calls that tests stand in for, to fail them (a rename across file systems
 // fails with EXDEV, a write to a full disk with ENOSPC, a change of mode on a file system
-// without modes with EPERM), to act between two of them or to see their order. Tests put
-// the defaults back when done.
+// without modes with EPERM, a kernel copy the file systems do not offer), to act between
+// two of them or to see their order. Tests put the defaults back when done.
 struct SystemCalls
 {
     int (*rename)(const char* from, const char* to);
@@ -59,6 +83,9 @@ struct SystemCalls
     int (*unlink)(const char* name);
     int (*open)(const char* name, int flags, mode_t mode); // creates the partial file
     int (*fchmod)(int fd, mode_t mode);
+    // The kernel's copy (copy_file_range) from the current offset of `in` to that of
+    // `out`, both moved on; none: the file systems offer no such copy.
+    ssize_t (*copyRange)(int in, int out, size_t size) = nullptr;
 };
 SystemCalls& systemCalls();
 SystemCalls defaultSystemCalls();

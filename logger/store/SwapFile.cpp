@@ -6,6 +6,7 @@
 #include "LoggerState.h"
 #include "RecordFile.h"
 #include "RecordLayout.h"
+#include "SaveProgress.h"
 #include "Settings.h"
 #include "SwapFileWriter.h"
 
@@ -302,20 +303,20 @@ bool SwapFile::isFileAt(const QString& name) const
     return target.exists() && target.canonicalFilePath() == QFileInfo(fileName()).canonicalFilePath();
 }
 
-SwapFile::SaveResult SwapFile::saveAs(const QString& newName)
+SwapFile::SaveResult SwapFile::saveAs(const QString& newName, QWidget* window)
 {
-    const SaveResult result = putLogAt(newName, false);
-    if (!result.saved && !result.changedOnDisk)
+    const SaveResult result = putLogAt(newName, false, window);
+    if (!result.saved && !result.changedOnDisk && !result.cancelled)
         fail(SwapFileErrors::CantSave);
     return result;
 }
 
-SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName)
+SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName, QWidget* window)
 {
-    return putLogAt(newName, true);
+    return putLogAt(newName, true, window);
 }
 
-SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
+SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource, QWidget* window)
 {
     closeFile();
     // Only the log shown is saved as it: bytes another program put there since are not
@@ -331,8 +332,11 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource)
     // is held to the file as it is now.
     const FileStamp source = m_shown ? m_shown->file : fileStampAt(from);
     const LogFileMove::SourceUnchanged unchanged = [&from, &source] { return fileStampAt(from).sameAs(source); };
-    const LogFileMove::Result put = keepSource ? LogFileMove::copy(from, newName, unchanged)
-                                               : LogFileMove::move(from, newName, unchanged);
+    SaveProgress progress(window);
+    const LogFileMove::Result put = keepSource ? LogFileMove::copy(from, newName, unchanged, progress.copyProgress())
+                                               : LogFileMove::move(from, newName, unchanged, progress.copyProgress());
+    if (put.cancelled)
+        return {false, QString(), 0, false, true};
     if (put.sourceChanged) {
         m_foundChanged = true;
         fail(SwapFileErrors::ChangedOnDisk);

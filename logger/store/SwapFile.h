@@ -77,6 +77,9 @@ public:
     // step and only by the complete log, also across file systems, where the log is
     // copied. A failure leaves the target, this file and this object as they were
     // (CantSave). The first form says only whether it saved.
+    // A copy shows its progress in a dialog modal to `window`, whose Close stops it (a
+    // cancelled save, which changes nothing either). It lets events in meanwhile: they
+    // may read the log, which stays where it is until the copy is whole.
     bool save(const QString& newName);
     bool save(QString&& newName);
     struct SaveResult
@@ -86,13 +89,15 @@ public:
         int error = 0;  // the errno behind `reason`, 0 when there is none
         // Refused: another program changed the log since it was shown (ChangedOnDisk).
         bool changedOnDisk = false;
+        // The user stopped the copy.
+        bool cancelled = false;
     };
-    SaveResult saveAs(const QString& newName);
+    SaveResult saveAs(const QString& newName, QWidget* window = nullptr);
     // Saves a copy of the file as newName and makes the copy this object's file; the file
     // it was stays as it is, for whatever else shows or keeps it. An existing newName is
     // replaced, as by saveAs, only by a complete copy; a failure leaves both files and
     // this object as they were.
-    SaveResult saveCopyAs(const QString& newName);
+    SaveResult saveCopyAs(const QString& newName, QWidget* window = nullptr);
     bool remove();
     void cancel();
 
@@ -199,7 +204,7 @@ private:
     bool isFileAt(const QString& name) const;
     // Moves the file to newName, or copies it there with keepSource; newName becomes the
     // object's file.
-    SaveResult putLogAt(const QString& newName, bool keepSource);
+    SaveResult putLogAt(const QString& newName, bool keepSource, QWidget* window);
     // A refused write may have left part of its bytes after the last whole record. These
     // cut the file back to that record: dropRefusedBytes right after the refusal (or, when
     // the cut fails too, remembers where to cut), cutBackToRecords before the next write

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -354,6 +355,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A save under way finishes first; the window closes once it has returned, asking
+    // what any close asks. Asked for by the close's own saves, it is that close.
+    if (m_savingChart) {
+        m_closeAfterSave = !m_closing;
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback<bool> closing(m_closing, true);
     terminateMeasuring();
     if (QWidget* calculator = findChild<QWidget*>(QStringLiteral("Calculator"))) {
         calculator->close();
@@ -369,6 +378,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (answer == QMessageBox::Yes)
             saveUnsavedTabs();
     }
+    m_closeAfterSave = false;
     event->accept();
 }
 

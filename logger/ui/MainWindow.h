@@ -312,7 +312,8 @@ private:
     // Asks where the tab's log goes; a name without an extension gets the one of the
     // tab's log kind. Empty when the user gave none.
     QString askLogFileName(int index);
-    // Saves a tab's log as fileName; on failure `message` says why, as the status line puts it.
+    // Saves a tab's log as fileName; on failure `message` says why, as the status line puts
+    // it, and stays empty when the user stopped the save.
     bool saveChartAs(GLWidget* chart, const QString& fileName, StatusText* message);
     // The index of a chart tab whose log is the file fileName, or -1.
     int tabShowingFile(const QString& fileName) const;
@@ -488,4 +489,10 @@ private:
     // the load it stopped has returned.
     QPointer<GLWidget> m_loadingChart;
     bool m_closeAfterLoad = false;
+    // The tab whose log is being saved, while its save runs (a copy lets events in);
+    // the window is to close once the save has returned. m_closing: the window's close
+    // runs (its saves among it), and a close asked for meanwhile is that one.
+    QPointer<GLWidget> m_savingChart;
+    bool m_closeAfterSave = false;
+    bool m_closing = false;
 };

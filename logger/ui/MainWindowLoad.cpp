@@ -51,7 +51,7 @@ bool sameLogAsJudged(const SwapFileHeader& judged, const SwapFileHeader& loaded)
 
 void MainWindow::on_actionLoad()
 {
-    if (m_loadingChart)
+    if (m_loadingChart || m_savingChart)
         return;
     Settings settings;
     const QString folder = settings.value(QStringLiteral("Main/load-path"), Settings::folder()).toString();
@@ -66,9 +66,9 @@ void MainWindow::on_actionLoad()
 
 void MainWindow::loadLog(const QString& path)
 {
-    // One load at a time: its dialog keeps the window from starting another, and a call
-    // from elsewhere meanwhile is refused.
-    if (m_loadingChart)
+    // One load at a time, and none during a save: their dialogs keep the window from
+    // starting one, and a call from elsewhere meanwhile is refused.
+    if (m_loadingChart || m_savingChart)
         return;
     openLogInTab(path);
     // The window was closed during the load, which stopped it: it closes now, asking what

@@ -26,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cerrno>
+#include <utility>
 
 GLWidget* MainWindow::currentChart() const
 {
@@ -249,10 +251,21 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     // A log already on disk (an opened log, a saved capture) is the user's file, perhaps
     // shown in other tabs too: it stays where it is and the tab goes on with the copy.
     // A capture's swap file is nobody else's and moves.
-    const SwapFile::SaveResult result = chart->keepFile ? file->saveCopyAs(fileName) : file->saveAs(fileName);
+    // A copy shows its progress over the window and lets events in (see SwapFile::saveAs):
+    // the window takes no input meanwhile, and what reaches it all the same starts no
+    // other save or open and closes the window only once the save has returned.
+    m_savingChart = chart;
+    const SwapFile::SaveResult result = chart->keepFile ? file->saveCopyAs(fileName, this) : file->saveAs(fileName, this);
+    m_savingChart = nullptr;
     QApplication::restoreOverrideCursor();
-    if (result.saved)
-        return true;
+    if (m_closeAfterSave)
+        QTimer::singleShot(0, this, [this] {
+            if (std::exchange(m_closeAfterSave, false))
+                close();
+        });
+    // Stopped by the user: there is nothing to tell.
+    if (result.saved || result.cancelled)
+        return result.saved;
     if (result.changedOnDisk)
         *message = changedLogFailure();
     else if (result.reason.isEmpty())
@@ -278,7 +291,8 @@ int MainWindow::tabShowingFile(const QString& fileName) const
 bool MainWindow::saveTab(int index)
 {
     QPointer<GLWidget> chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(index));
-    if (!chart)
+    // One save at a time: a save asked for while another copies is not begun.
+    if (!chart || m_savingChart)
         return false;
     // The file dialog is modal and runs its own event loop: timers (a cancelled open's
     // tab going among them) and device reports and changes run there, and the tab may
@@ -292,7 +306,8 @@ bool MainWindow::saveTab(int index)
     Settings().setValue(QStringLiteral("Main/save-path"), info.absolutePath());
     StatusText failure;
     if (!saveChartAs(chart, fileName, &failure)) {
-        showError(failure, 5000);
+        if (failure)
+            showError(failure, 5000);
         return false;
     }
     showMessage([] { return tr("Saved"); }, 10000);

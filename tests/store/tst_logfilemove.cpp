@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include <climits>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,7 +48,11 @@ struct stat statOf(const QString& path)
 // set; a folder's fsync fails when `folderFails` is set; every change of mode fails
 // when `modeRefused` is set, as on a file system without modes. With `plant` set, the
 // file of that path is put at the name of a partial file just before it is created,
-// as another program could: `plantLink` makes it a link to that file instead.
+// as another program could: `plantLink` makes it a link to that file instead. The
+// kernel's copy writes the partial file as a plain write does; it takes at most `piece`
+// bytes a call, and its call numbered `refuseAt` (from 1) fails with `refusal` (or, with
+// none, copies nothing as at the source's end). Calls made off the thread that built the
+// log are in `offCaller` too.
 struct CallLog
 {
     static inline QStringList calls;
@@ -59,6 +64,12 @@ struct CallLog
     static inline bool plantLink = false;
     static inline QStringList planted;
     static inline QList<QByteArray> opened; // the names the partial files were created under
+    static inline size_t piece = SIZE_MAX;
+    static inline int refuseAt = 0;
+    static inline int refusal = 0;
+    static inline int kernelCopies = 0;
+    static inline std::thread::id caller;
+    static inline QStringList offCaller;
 
     static QString folderOf(const char* name) { return QFileInfo(QFile::decodeName(name)).absolutePath(); }
     static QString role(const char* name)
@@ -80,6 +91,8 @@ struct CallLog
         // A copy writes in chunks: one line stands for a run of writes.
         if (calls.isEmpty() || calls.last() != call)
             calls << call;
+        if (std::this_thread::get_id() != caller && (offCaller.isEmpty() || offCaller.last() != call))
+            offCaller << call;
     }
 
     static int rename(const char* from, const char* to)
@@ -124,6 +137,15 @@ struct CallLog
         }
         return ::open(name, flags, mode);
     }
+    static ssize_t copyRange(int in, int out, size_t size)
+    {
+        note(QStringLiteral("write ") + roleOf(out));
+        if (++kernelCopies == refuseAt) {
+            errno = refusal;
+            return refusal == 0 ? 0 : -1;
+        }
+        return LogFileMove::defaultSystemCalls().copyRange(in, out, std::min(size, piece));
+    }
     static int fchmod(int fd, mode_t mode)
     {
         note(QStringLiteral("fchmod ") + roleOf(fd));
@@ -142,14 +164,20 @@ struct CallLog
         across = acrossFileSystems;
         folderFails = folderSyncFails;
         modeRefused = refuseModes;
-        LogFileMove::systemCalls() = {&CallLog::rename, &CallLog::write,  &CallLog::fsync,
-                                      &CallLog::unlink, &CallLog::open, &CallLog::fchmod};
+        kernelCopies = 0;
+        caller = std::this_thread::get_id();
+        offCaller.clear();
+        LogFileMove::systemCalls() = {&CallLog::rename, &CallLog::write,  &CallLog::fsync,  &CallLog::unlink,
+                                      &CallLog::open,   &CallLog::fchmod, &CallLog::copyRange};
     }
     ~CallLog()
     {
         LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls();
         plant.clear();
         plantLink = false;
+        piece = SIZE_MAX;
+        refuseAt = 0;
+        refusal = 0;
     }
 };
 
@@ -467,6 +495,156 @@ private slots:
         QCOMPARE(result.sourceChanged, changed);
         QCOMPARE(readAll(m_target), changed ? older : m_log);
         QCOMPARE(QFile::exists(m_source), changed || how == QLatin1String("copy"));
+        QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
+    }
+
+    // A copy is the kernel's own while the file systems offer it, and a plain one from
+    // where they refuse it (at once, or after a piece) or where the kernel's copy ends
+    // early: the target holds the whole log all the same, and nothing else stays. Any
+    // other failure fails the copy, leaving the target as it was.
+    void kernelCopyRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("refuseAt");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("copy, EXDEV at once") << "copy" << 1 << EXDEV << true;
+        QTest::newRow("copy, ENOSYS at once") << "copy" << 1 << ENOSYS << true;
+        QTest::newRow("copy, EOPNOTSUPP at once") << "copy" << 1 << EOPNOTSUPP << true;
+        QTest::newRow("copy, EINVAL at once") << "copy" << 1 << EINVAL << true;
+        QTest::newRow("move across, EXDEV at once") << "across" << 1 << EXDEV << true;
+        QTest::newRow("copy, EINVAL after a piece") << "copy" << 2 << EINVAL << true;
+        QTest::newRow("move across, ended early after a piece") << "across" << 2 << 0 << true;
+        QTest::newRow("copy, EIO after a piece") << "copy" << 2 << EIO << false;
+        QTest::newRow("move across, ENOSPC at once") << "across" << 1 << ENOSPC << false;
+    }
+    void kernelCopyRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, refuseAt);
+        QFETCH(int, refusal);
+        QFETCH(bool, done);
+        const QByteArray older = "an older log";
+        writeBytes(m_target, older);
+        LogFileMove::Result result;
+        int kernelCopies = 0;
+        {
+            CallLog calls(how == QLatin1String("across"), false);
+            CallLog::piece = 1 << 20;
+            CallLog::refuseAt = refuseAt;
+            CallLog::refusal = refusal;
+            result = put(how);
+            kernelCopies = CallLog::kernelCopies;
+        }
+        QCOMPARE(result.done, done);
+        QCOMPARE(kernelCopies, refuseAt);
+        QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
+        QCOMPARE(readAll(m_target), done ? m_log : older);
+        QCOMPARE(readAll(m_source), how == QLatin1String("copy") || !done ? m_log : QByteArray("<unreadable>"));
+        if (!done)
+            QCOMPARE(result.reason, qt_error_string(refusal));
+    }
+
+    // A copy carried on another thread: that thread alone writes the partial file and has
+    // it on the disk, the rest (its creation, the question whether the source is
+    // unchanged, the rename, the source going) is done where the copy was asked for. It
+    // tells how far it has come before each piece and once whole, never going back.
+    void copyRunsWhereCarried_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("move across") << "across";
+    }
+    void copyRunsWhereCarried()
+    {
+        QFETCH(QString, how);
+        writeBytes(m_target, "an older log");
+        CallLog::roles = {{QFileInfo(m_source).absoluteFilePath(), "source"},
+                          {QFileInfo(m_target).absoluteFilePath(), "target"},
+                          {QFileInfo(m_target).absolutePath(), "folder"}};
+        QList<QPair<qint64, qint64>> steps;
+        int carried = 0;
+        LogFileMove::CopyProgress progress;
+        progress.step = [&steps](qint64 copied, qint64 total) {
+            steps.append({copied, total});
+            return true;
+        };
+        progress.carry = [&carried](const std::function<int()>& copyBytes) {
+            ++carried;
+            int result = -1;
+            std::thread worker([&] { result = copyBytes(); });
+            worker.join();
+            return result;
+        };
+        const LogFileMove::SourceUnchanged unchanged = [] {
+            CallLog::note(QStringLiteral("asked"));
+            return true;
+        };
+        LogFileMove::Result result;
+        QStringList calls;
+        QStringList offCaller;
+        {
+            CallLog log(how == QLatin1String("across"), false);
+            CallLog::piece = 1 << 20;
+            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target, unchanged, progress)
+                                                  : LogFileMove::move(m_source, m_target, unchanged, progress);
+            calls = CallLog::calls;
+            offCaller = CallLog::offCaller;
+        }
+        QVERIFY2(result.done, qPrintable(result.reason));
+        QCOMPARE(carried, 1);
+        QCOMPARE(offCaller, (QStringList{"write partial", "fsync partial"}));
+        QVERIFY(calls.contains("asked"));
+        QCOMPARE(readAll(m_target), m_log);
+        const qint64 total = m_log.size();
+        QVERIFY(steps.size() >= 4);
+        QCOMPARE(steps.first(), qMakePair(qint64(0), total));
+        QCOMPARE(steps.last(), qMakePair(total, total));
+        for (int i = 1; i < steps.size(); ++i) {
+            QVERIFY(steps[i].first >= steps[i - 1].first);
+            QCOMPARE(steps[i].second, total);
+        }
+    }
+
+    // A copy stopped before its first piece, between two, or once whole and on the disk
+    // puts nothing in place: the target keeps what it held, no partial file stays, and
+    // the source stays whole where it was, by a copy and by a move across file systems.
+    void stoppedCopyChangesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("stopAt"); // the step that answers false, from 1
+        for (const char* how : {"copy", "across"}) {
+            QTest::addRow("%s, before the first piece", how) << how << 1;
+            QTest::addRow("%s, after two pieces", how) << how << 3;
+            QTest::addRow("%s, once whole", how) << how << 6;
+        }
+    }
+    void stoppedCopyChangesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, stopAt);
+        const QByteArray older = "an older log";
+        writeBytes(m_target, older);
+        int stepped = 0;
+        LogFileMove::CopyProgress progress;
+        progress.step = [&stepped, stopAt](qint64, qint64) { return ++stepped != stopAt; };
+        bool asked = false;
+        const LogFileMove::SourceUnchanged unchanged = [&asked] { return asked = true; };
+        LogFileMove::Result result;
+        {
+            // Four pieces and the end: six steps.
+            CallLog log(how == QLatin1String("across"), false);
+            CallLog::piece = 1 << 20;
+            result = how == QLatin1String("copy") ? LogFileMove::copy(m_source, m_target, unchanged, progress)
+                                                  : LogFileMove::move(m_source, m_target, unchanged, progress);
+        }
+        QCOMPARE(stepped, stopAt);
+        QVERIFY(!result.done);
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.sourceChanged);
+        QVERIFY(!asked);
+        QCOMPARE(readAll(m_target), older);
+        QCOMPARE(readAll(m_source), m_log);
         QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
     }
 };

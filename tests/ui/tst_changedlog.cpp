@@ -24,7 +24,7 @@
 
 namespace {
 // Another program writes the log while the window copies it to where it is saved: at the
-// copy's first write the log is cut to `size` bytes. A rename from another folder fails
+// copy's first write (the kernel's copy or a plain one) the log is cut to `size` bytes. A rename from another folder fails
 // as it does across file systems, so that a capture's move copies too. The system's own
 // calls come back with the object.
 class WrittenWhileCopied
@@ -37,16 +37,26 @@ public:
         LogFileMove::SystemCalls calls = LogFileMove::defaultSystemCalls();
         calls.rename = &renameWithinFolderOnly;
         calls.write = &writeAfterTheCut;
+        calls.copyRange = &copyAfterTheCut;
         LogFileMove::systemCalls() = calls;
     }
     ~WrittenWhileCopied() { LogFileMove::systemCalls() = LogFileMove::defaultSystemCalls(); }
 
 private:
-    static ssize_t writeAfterTheCut(int fd, const void* data, size_t size)
+    static void cut()
     {
         if (!s_log.isEmpty() && ::truncate(s_log.constData(), s_size) == 0)
             s_log.clear();
+    }
+    static ssize_t writeAfterTheCut(int fd, const void* data, size_t size)
+    {
+        cut();
         return ::write(fd, data, size);
+    }
+    static ssize_t copyAfterTheCut(int in, int out, size_t size)
+    {
+        cut();
+        return LogFileMove::defaultSystemCalls().copyRange(in, out, size);
     }
     static inline QByteArray s_log;
     static inline qint64 s_size = 0;

@@ -8,6 +8,13 @@
     </message>
 </context>
 <context>
+    <name>SaveProgress</name>
+    <message>
+        <source>Saving...</source>
+        <translation>Saving...</translation>
+    </message>
+</context>
+<context>
     <name>SwapFile</name>
     <message>
         <source>Decimating...</source>

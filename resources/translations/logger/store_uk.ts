@@ -8,6 +8,13 @@
     </message>
 </context>
 <context>
+    <name>SaveProgress</name>
+    <message>
+        <source>Saving...</source>
+        <translation>Збереження...</translation>
+    </message>
+</context>
+<context>
     <name>SwapFile</name>
     <message>
         <source>Decimating...</source>
