@@ -141,6 +141,13 @@ public:
 
     // --- state read by the chart tab, the navigation bar and the main window
     QString fileName() const { return m_file.fileName(); }
+    // A capture's file is held open from create() until it is saved or removed, or the
+    // object reads another file: a name another program removes meanwhile (a clean-up of
+    // the temporary folder) takes nothing from a file that is open. The run goes on
+    // writing to it, every read of it goes through it and a save copies it from there,
+    // so that its records stay one log with the header before them. True while such a
+    // file is held and its name no longer leads to it.
+    bool fileNameGone() const;
     const SwapFileHeader& header() const { return m_header; }
     // True while the header is that of a capture: written for a run or read from a log.
     // A new object's defaults, or the header of a run whose file was removed again,
@@ -194,6 +201,8 @@ signals:
 
 private:
     void readThresholds();
+    // The path the file is opened by: the held file's own (fileNameGone), else its name.
+    QString openPath() const;
     // Whether `name` is this object's own file (a log saved onto itself is already there).
     bool isFileAt(const QString& name) const;
     // Moves the file to newName, or copies it there with keepSource; newName becomes the
