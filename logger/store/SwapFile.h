@@ -75,8 +75,9 @@ public:
     double channelAverage(const QCPRange& window, int channel);
     // Moves the file to newName, which may already exist: a file there is replaced in one
     // step and only by the complete log, also across file systems, where the log is
-    // copied. A failure leaves the target, this file and this object as they were
-    // (CantSave). The first form says only whether it saved.
+    // copied, as it is from a held file whose name went (fileNameGone). A failure leaves
+    // the target, this file and this object as they were (CantSave). The first form says
+    // only whether it saved.
     bool save(const QString& newName);
     bool save(QString&& newName);
     struct SaveResult

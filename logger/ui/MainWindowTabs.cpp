@@ -275,7 +275,9 @@ int MainWindow::tabShowingFile(const QString& fileName) const
         return -1;
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         const auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(i));
-        if (chart && chart->swapFile && QFileInfo(chart->swapFile->fileName()).canonicalFilePath() == wanted)
+        // A capture whose name went reads none of what is at that name now.
+        if (chart && chart->swapFile && !chart->swapFile->fileNameGone()
+            && QFileInfo(chart->swapFile->fileName()).canonicalFilePath() == wanted)
             return i;
     }
     return -1;

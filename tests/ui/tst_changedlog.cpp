@@ -588,34 +588,45 @@ private slots:
         QFile::remove(path);
     }
 
-    // A capture whose temporary file another program deletes 3 s into a run of 10 s: the
-    // run goes on into the file it opened, and the status line says the file went, in
-    // the user's language. The run ends shown as any other: its rate in the title, its
-    // last seconds in the chart, all of it in the strip. Saved by the Save button, or by
-    // Yes when the window is closed mid-run, the log holds every sample received after
-    // its header, as the rule both programs read logs by finds them, and the logger
-    // opens it again whole.
+    // A capture whose temporary file another program deletes 3 s into a run of 10 s (and
+    // perhaps puts a file of its own at its name): the run goes on into the file it
+    // opened, and the status line says the file went, in the user's language. The run
+    // ends shown as any other: its rate in the title, its last seconds in the chart, all
+    // of it in the strip, whose clicks read the chart from the run's file. Saved by the
+    // Save button (also onto its old name), or by Yes when the window is closed mid-run,
+    // the log holds every sample received after its header, as the rule both programs
+    // read logs by finds them, and the logger opens it again whole. Another program's
+    // file at the name stays as it is, also when the tab is closed unsaved.
     void captureWhoseFileWasDeletedIsSavedWhole_data()
     {
-        QTest::addColumn<bool>("closedMidRun");
+        QTest::addColumn<int>("ending"); // 0 Save after the run, 1 window closed mid-run, 2 tab closed unsaved
+        QTest::addColumn<bool>("replaced"); // another program puts a file of its own at the name
+        QTest::addColumn<bool>("ontoOldName"); // saved under the name its file had
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("words");
         const QString english = QStringLiteral(
             "Another program deleted the capture's temporary file; the logger holds the whole recording until "
             "the tab is closed: save it to keep it");
-        QTest::newRow("saved after the run") << false << "en" << english;
+        QTest::newRow("saved after the run") << 0 << false << false << "en" << english;
         QTest::newRow("saved after the run, Ukrainian")
-            << false << "uk"
+            << 0 << false << false << "uk"
             << QStringLiteral("Інша програма видалила тимчасовий файл запису; логер тримає весь запис, доки вкладку "
                               "не закрито: збережіть його, щоб не втратити");
-        QTest::newRow("window closed mid-run, Yes") << true << "en" << english;
+        QTest::newRow("window closed mid-run, Yes") << 1 << false << false << "en" << english;
+        QTest::newRow("another file at its name, saved onto that name") << 0 << true << true << "en" << english;
+        QTest::newRow("another file at its name, tab closed unsaved") << 2 << true << false << "en" << english;
     }
     void captureWhoseFileWasDeletedIsSavedWhole()
     {
-        QFETCH(bool, closedMidRun);
+        QFETCH(int, ending);
+        QFETCH(bool, replaced);
+        QFETCH(bool, ontoOldName);
         QFETCH(QString, language);
         QFETCH(QString, words);
-        const QString target = QDir::temp().absoluteFilePath(QStringLiteral("deleted-capture.talvo"));
+        // The chart shows 2 s of a log, so that a click on the strip reads another stretch.
+        Settings().setValue(QStringLiteral("Options/showall-length-index"), 7);
+        Settings().setValue(QStringLiteral("Options/showall-length-sec"), 2);
+        QString target = QDir::temp().absoluteFilePath(QStringLiteral("deleted-capture.talvo"));
         QFile::remove(target);
         std::optional<Harness> h(std::in_place);
         QVERIFY(showWithAnalyzer(*h));
@@ -625,7 +636,15 @@ private slots:
         QVERIFY(tab);
         QVERIFY(measuringActive);
         QCOMPARE(h->window->statusBar()->currentMessage(), words);
-        if (closedMidRun) {
+        const QString oldName = tab->swapFile->fileName();
+        const QByteArray others = "another program's file";
+        if (replaced) {
+            QFile file(oldName);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(others) == others.size());
+        }
+        if (ontoOldName)
+            target = oldName;
+        if (ending == 1) {
             h->pump(1500);
             h->boxAnswer = QMessageBox::Yes;
             h->saveAnswers << target;
@@ -639,27 +658,45 @@ private slots:
             Harness again;
             QVERIFY(showWithAnalyzer(again));
             opensWhole(again, target, samples.size());
-        } else {
-            h->pump(7000);
-            QVERIFY(!measuringActive);
-            QVERIFY(h->samples.rows.size() >= 100000);
-            QCOMPARE(h->window->statusBar()->currentMessage(), words);
-            QVERIFY2(tab->titleItem->text().contains(QStringLiteral("1(10.000 ")), qPrintable(tab->titleItem->text()));
-            const Shown end = shown(*h, tab);
-            QVERIFY(end.points > 0);
-            QVERIFY(end.lastKey > 9.99);
-            QVERIFY(end.strip.upper > 9.99);
-            QVERIFY(strip(*h)->swapFile() == tab->swapFile);
-            h->saveAnswers << target;
-            userClick(toolButton(*h, MainWindow::tr("Save")));
-            QCOMPARE(h->saveAnswers.size(), 0);
-            QCOMPARE(h->window->statusBar()->currentMessage(), MainWindow::tr("Saved"));
-            QCOMPARE(h->window->tabWidget()->tabText(h->window->tabWidget()->indexOf(tab)),
-                     QStringLiteral("deleted-capture"));
-            QCOMPARE(tab->swapFile->fileName(), target);
-            holdsEverySample(target, received(*h));
-            opensWhole(*h, target, h->samples.rows.size());
+            QFile::remove(target);
+            return;
         }
+        h->pump(7000);
+        QVERIFY(!measuringActive);
+        QVERIFY(h->samples.rows.size() >= 100000);
+        QCOMPARE(h->window->statusBar()->currentMessage(), words);
+        QVERIFY2(tab->titleItem->text().contains(QStringLiteral("1(10.000 ")), qPrintable(tab->titleItem->text()));
+        const Shown end = shown(*h, tab);
+        QVERIFY(end.points > 0);
+        QVERIFY(end.lastKey > 9.99);
+        QVERIFY(end.strip.upper > 9.99);
+        QVERIFY(strip(*h)->swapFile() == tab->swapFile);
+        clickStrip(*h, 4);
+        const Shown atFour = shown(*h, tab);
+        QVERIFY2(atFour.firstKey > 2.9 && atFour.lastKey < 6.1 && atFour.points > 10000,
+                 qPrintable(QStringLiteral("%1 to %2").arg(atFour.firstKey).arg(atFour.lastKey)));
+        QCOMPARE(h->window->statusBar()->currentMessage(), words);
+        if (ending == 2) {
+            QTabBar* bar = h->window->tabWidget()->tabBar();
+            const QPointer<GLWidget> closed(tab);
+            h->boxAnswer = QMessageBox::No;
+            userClick(bar->tabButton(h->window->tabWidget()->indexOf(tab), QTabBar::RightSide));
+            QCOMPARE(h->boxes.size(), 1);
+            QTRY_VERIFY(!closed);
+            QCOMPARE(contents(oldName), others);
+            QVERIFY(h->window->statusBar()->currentMessage() != MainWindow::swapFileErrorText(SwapFileErrors::CantRemove));
+            QFile::remove(oldName);
+            return;
+        }
+        h->saveAnswers << target;
+        userClick(toolButton(*h, MainWindow::tr("Save")));
+        QCOMPARE(h->saveAnswers.size(), 0);
+        QCOMPARE(h->window->statusBar()->currentMessage(), MainWindow::tr("Saved"));
+        QCOMPARE(h->window->tabWidget()->tabText(h->window->tabWidget()->indexOf(tab)),
+                 QFileInfo(target).completeBaseName());
+        QCOMPARE(tab->swapFile->fileName(), target);
+        holdsEverySample(target, received(*h));
+        opensWhole(*h, target, h->samples.rows.size());
         QFile::remove(target);
     }
 
