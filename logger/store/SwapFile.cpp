@@ -70,7 +70,7 @@ bool SwapFile::fail(int code)
 
 void SwapFile::closeFile()
 {
-    // A reader must not close the file under a write of the background writer.
+    // Never under a write of the background writer.
     QMutexLocker lock(&m_appendMutex);
     if (m_file.isOpen())
         m_file.close();
@@ -85,7 +85,9 @@ bool SwapFile::create(const QString& fileName)
 {
     closeFile();
     m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    // Held open from here on (fileNameGone): every record and the report block are
+    // appended to this file.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(SwapFileErrors::CantCreate);
     const QByteArray block = encodeHeaderBlock(m_header, 0);
     const bool written = m_file.write(block) == block.size();
@@ -93,9 +95,10 @@ bool SwapFile::create(const QString& fileName)
     m_recordsEnd = -1;
     forgetExtent();
     m_shown.reset();
-    m_file.close();
-    if (!written)
+    if (!written) {
+        closeFile();
         return fail(SwapFileErrors::CantCreate);
+    }
     qDebug().noquote() << "SwapFile::create()" << fileName;
     return true;
 }
@@ -116,21 +119,22 @@ void SwapFile::writeHeader(const SwapFileHeader& record)
     }
     m_creationTime = QDateTime::currentMSecsSinceEpoch();
 
-    closeFile();
     forgetExtent();
     m_shown.reset();
-    // Written in place, not through a mapping: a file another program cut shorter in
-    // between answers a write, where a mapped page past its end would end the program.
+    // Written in place into the file create() holds, not through a mapping (a file another
+    // program cut shorter in between answers a write, where a mapped page past its end
+    // would end the program), and through a descriptor of its own: the held one appends.
     const QByteArray block = encodeHeaderBlock(m_header, m_creationTime);
     const char* bytes = block.constData();
     bool written = false;
-    if (m_file.open(QIODevice::ReadWrite)) {
-        written = m_file.size() >= LogFormat::headerBlockSize && m_file.seek(0)
-                  && m_file.write(bytes, LogFormat::headerRecordSize) == LogFormat::headerRecordSize
-                  && m_file.seek(LogFormat::creationTimeOffset)
-                  && m_file.write(bytes + LogFormat::creationTimeOffset, sizeof(qint64)) == qint64(sizeof(qint64))
-                  && m_file.flush();
-        m_file.close();
+    QFile file(openPath());
+    if (m_file.isOpen() && file.open(QIODevice::ReadWrite)) {
+        written = file.size() >= LogFormat::headerBlockSize && file.seek(0)
+                  && file.write(bytes, LogFormat::headerRecordSize) == LogFormat::headerRecordSize
+                  && file.seek(LogFormat::creationTimeOffset)
+                  && file.write(bytes + LogFormat::creationTimeOffset, sizeof(qint64)) == qint64(sizeof(qint64))
+                  && file.flush();
+        file.close();
     }
     if (!written) {
         emit swapFileError(SwapFileErrors::MappingError);
@@ -173,7 +177,7 @@ bool SwapFile::readHeader()
     }
     RecordFile file;
     char bytes[LogFormat::headerRecordSize];
-    if (!file.open(fileName()) || file.fileSize() < LogFormat::headerBlockSize)
+    if (!file.open(openPath()) || file.fileSize() < LogFormat::headerBlockSize)
         return fail(SwapFileErrors::MappingError);
     if (!file.readBytes(0, LogFormat::headerRecordSize, bytes))
         return readFailure(file);
@@ -205,7 +209,7 @@ SwapFileHeader SwapFile::readHeaderOf(const QString& fileName)
 int SwapFile::readReportBlock(char* block)
 {
     RecordFile file;
-    if (!file.open(fileName()))
+    if (!file.open(openPath()))
         return SwapFileErrors::CantOpen;
     if (file.fileSize() < LogFormat::headerAndReportSize)
         return SwapFileErrors::MappingError;
@@ -216,7 +220,6 @@ int SwapFile::readReportBlock(char* block)
 
 ChannelStatistics SwapFile::readReport()
 {
-    closeFile();
     // The figures of a log another program changed since it was shown are not its own.
     if (changedSinceShown())
         return freshStatistics();
@@ -245,8 +248,8 @@ ChannelStatistics SwapFile::readReport()
 
 bool SwapFile::writeReport(const char* block)
 {
-    if (!m_file.isOpen()
-        && !m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+    // Only to the file create() opened: see append().
+    if (!m_file.isOpen()) {
         qInfo() << "SwapFile::writeReport FAILED to open file";
         return fail(SwapFileErrors::CantOpen);
     }
@@ -318,14 +321,17 @@ SwapFile::SaveResult SwapFile::saveCopyAs(const QString& newName, QWidget* windo
 
 SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource, QWidget* window)
 {
-    closeFile();
     // Only the log shown is saved as it: bytes another program put there since are not
     // passed off as the ones the tab showed, not even where nothing is to be written.
     if (changedSinceShown())
         return {false, QString(), 0, true};
-    if (isFileAt(newName))
+    // A capture whose name another program removed (or gave to a file of its own) is in
+    // the file it holds, and only there: it is copied from that file, whatever is at the
+    // name now.
+    const bool nameGone = fileNameGone();
+    if (!nameGone && isFileAt(newName))
         return {true, QString()};
-    const QString from = fileName();
+    const QString from = nameGone ? openPath() : fileName();
     // What is put in place must be the log shown, up to the moment it takes the target's
     // place (a copy takes a while): it is held to the stamp the log had when it was shown,
     // so that a change made after the check above is refused as well. A log never shown
@@ -333,8 +339,9 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource,
     const FileStamp source = m_shown ? m_shown->file : fileStampAt(from);
     const LogFileMove::SourceUnchanged unchanged = [&from, &source] { return fileStampAt(from).sameAs(source); };
     SaveProgress progress(window);
-    const LogFileMove::Result put = keepSource ? LogFileMove::copy(from, newName, unchanged, progress.copyProgress())
-                                               : LogFileMove::move(from, newName, unchanged, progress.copyProgress());
+    const LogFileMove::Result put = keepSource || nameGone
+                                        ? LogFileMove::copy(from, newName, unchanged, progress.copyProgress())
+                                        : LogFileMove::move(from, newName, unchanged, progress.copyProgress());
     if (put.cancelled)
         return {false, QString(), 0, false, true};
     if (put.sourceChanged) {
@@ -346,6 +353,8 @@ SwapFile::SaveResult SwapFile::putLogAt(const QString& newName, bool keepSource,
         qDebug().noquote() << (keepSource ? "SwapFile::saveCopyAs" : "SwapFile::save") << put.reason;
         return {false, put.reason, put.error};
     }
+    // The log is the user's file from here on, which the logger does not hold.
+    closeFile();
     m_file.setFileName(newName);
     // The log there holds the bytes the file held when it was judged and shown, unless
     // another program changed them since: what was judged and shown of it goes with it,
@@ -371,9 +380,14 @@ bool SwapFile::remove()
 {
     qDebug().noquote() << "SwapFile::remove()" << fileName();
     m_holdsCapture = false;
+    // A name another program removed, or gave to a file of its own, is not this file's:
+    // the recording goes with the file held, and the name stays as it is.
+    const bool nameGone = fileNameGone();
     closeFile();
     forgetExtent();
     m_shown.reset();
+    if (nameGone)
+        return true;
     if (!m_file.remove()) {
         qDebug().noquote() << "SwapFile::remove" << m_file.errorString();
         return fail(SwapFileErrors::CantRemove);

@@ -75,8 +75,9 @@ public:
     double channelAverage(const QCPRange& window, int channel);
     // Moves the file to newName, which may already exist: a file there is replaced in one
     // step and only by the complete log, also across file systems, where the log is
-    // copied. A failure leaves the target, this file and this object as they were
-    // (CantSave). The first form says only whether it saved.
+    // copied, as it is from a held file whose name went (fileNameGone). A failure leaves
+    // the target, this file and this object as they were (CantSave). The first form says
+    // only whether it saved.
     // A copy shows its progress in a dialog modal to `window`, whose Close stops it (a
     // cancelled save, which changes nothing either). It lets events in meanwhile: they
     // may read the log, which stays where it is until the copy is whole.
@@ -147,6 +148,13 @@ public:
 
     // --- state read by the chart tab, the navigation bar and the main window
     QString fileName() const { return m_file.fileName(); }
+    // A capture's file is held open from create() until it is saved or removed, or the
+    // object reads another file: a name another program removes meanwhile (a clean-up of
+    // the temporary folder) takes nothing from a file that is open. The run goes on
+    // writing to it, every read of it goes through it and a save copies it from there,
+    // so that its records stay one log with the header before them. True while such a
+    // file is held and its name no longer leads to it.
+    bool fileNameGone() const;
     const SwapFileHeader& header() const { return m_header; }
     // True while the header is that of a capture: written for a run or read from a log.
     // A new object's defaults, or the header of a run whose file was removed again,
@@ -200,6 +208,8 @@ signals:
 
 private:
     void readThresholds();
+    // The path the file is opened by: the held file's own (fileNameGone), else its name.
+    QString openPath() const;
     // Whether `name` is this object's own file (a log saved onto itself is already there).
     bool isFileAt(const QString& name) const;
     // Moves the file to newName, or copies it there with keepSource; newName becomes the

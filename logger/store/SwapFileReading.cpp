@@ -42,8 +42,7 @@ bool SwapFile::recordsReadable()
 
 bool SwapFile::openRecords(RecordFile& records, int openCode, const LogExtent::Visit& visit)
 {
-    closeFile();
-    if (!records.open(fileName())) {
+    if (!records.open(openPath())) {
         if (openCode != SwapFileErrors::None)
             fail(openCode);
         return false;
@@ -122,7 +121,7 @@ qint64 SwapFile::judgedRecordCount()
 {
     const std::optional<KeptExtent> extent = keptExtent();
     RecordFile records;
-    if (!extent || !records.open(fileName()))
+    if (!extent || !records.open(openPath()))
         return -1;
     return extent->judgment.holdsFor(fileName(), records.stamp(), m_header, readerOf(records))
                ? extent->judgment.records.samples()
@@ -293,9 +292,12 @@ bool SwapFile::readWindow(double centre, double width, ChannelMaps& maps)
 
 bool SwapFile::openLog(const QString& fileName, RecordFile& records, int openCode)
 {
-    closeFile();
-    m_file.setFileName(fileName);
-    if (!records.open(fileName))
+    // Another file: the one held goes.
+    if (fileName != this->fileName()) {
+        closeFile();
+        m_file.setFileName(fileName);
+    }
+    if (!records.open(openPath()))
         return fail(openCode);
     return readHeader();
 }
@@ -404,12 +406,11 @@ bool SwapFile::loadPowerLog(const QString& fileName, int seconds, ChannelMaps& m
 
 bool SwapFile::readEndTime()
 {
-    closeFile();
     startReading();
     if (changedSinceShown())
         return false;
     RecordFile records;
-    if (!records.open(fileName()))
+    if (!records.open(openPath()))
         return false;
     if (!readHeader())
         return false;

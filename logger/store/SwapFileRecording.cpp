@@ -34,8 +34,10 @@ bool SwapFile::resolveMaps(const ChannelMaps& maps, bool supplyForm,
 bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
 {
     QMutexLocker lock(&m_appendMutex);
-    if (!m_file.isOpen()
-        && !m_file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+    // A run writes to the file create() opened for as long as it lasts: a file opened
+    // again by its name would be another one once another program removed the name, and
+    // its records would follow no header.
+    if (!m_file.isOpen()) {
         qInfo() << "SwapFile::append FAILED to open file";
         return fail(SwapFileErrors::WriteFailed);
     }

@@ -59,9 +59,9 @@ bool SwapFile::changedSinceShown()
         return false;
     // Its stamp by name: a log whose mode no longer lets it be opened has not changed for
     // that, and the read that needs its bytes says why it fails.
-    const FileStamp stamp = fileStampAt(fileName());
+    const FileStamp stamp = fileStampAt(openPath());
     RecordFile records;
-    const bool readable = stamp.known && records.open(fileName());
+    const bool readable = stamp.known && records.open(openPath());
     const LogExtent::ByteReader read = [&](qint64 offset, qint64 length, char* out) {
         return readable && records.readBytes(offset, length, out);
     };

@@ -298,9 +298,13 @@ private:
     // opening logs
     void openLogInTab(const QString& path);
 
-    // What the status line says of a log changed on disk is its tab's: said again when
-    // the tab is shown, gone when another is.
+    // What the status line says of a log changed on disk, or of a capture whose file
+    // another program deleted, is its tab's: said again when the tab is shown, gone when
+    // another is.
     void followChangedLog();
+    static QString captureFileGoneText();
+    // Says it of the running capture as soon as its file is gone, once.
+    void followRunFile(GLWidget* chart);
 
     // tabs, saving and closing
     // The extension and the file dialogs' filter of the logs of a device kind.
@@ -331,7 +335,9 @@ private:
     void closeTabGroup(QWidget* page, TabGroup group);
     // Tabs from first to last that hold a recording nobody saved.
     QList<QPointer<GLWidget>> unsavedCharts(int first, int last) const;
-    void keepUnsavedRecording(GLWidget* chart, QStringList& kept);
+    // Keeps a recording that was not saved (`failure` says why, when a save failed) and
+    // says where it is kept, or why it is lost.
+    void keepUnsavedRecording(GLWidget* chart, const QString& failure, QStringList& kept, QStringList& lost);
     // A fresh capture tab with the session's own channels and no file, ready for a run.
     void addEmptyCaptureTab();
     // The empty capture tab that waits for the instrument's next run (no record, no
@@ -454,6 +460,8 @@ private:
     bool m_newTab = true;
     bool m_limitStopQueued = false;
     int m_lastSwapFileError = 0;
+    // The run's file whose going followRunFile has said.
+    QPointer<SwapFile> m_goneFileSaid;
     // Decimals of the times shown for the pointer: 2 until the time axis first
     // relabels itself, 3 from then on.
     int m_timePrecision = 2;

@@ -102,7 +102,8 @@ bool MainWindow::readChartWindow(GLWidget* chart, double centre, double width)
 {
     SwapFile* file = chart->swapFile;
     const QString name = file ? file->fileName() : QString();
-    if (!name.isEmpty() && !QFileInfo::exists(name)) {
+    // A capture whose name another program removed is read from the file it holds.
+    if (!name.isEmpty() && !QFileInfo::exists(name) && !file->fileNameGone()) {
         if (!chart->fileGoneReported)
             showError([name] { return tr("The file %1 no longer exists").arg(QDir::toNativeSeparators(name)); }, 0);
         chart->fileGoneReported = true;

@@ -307,6 +307,8 @@ void MainWindow::finishRun(GLWidget* chart)
     if (supply)
         m_popUp->show();
     fillCalculator();
+    if (chart == currentChart())
+        followChangedLog();
     chart->repaint();
 }
 
@@ -479,6 +481,7 @@ void MainWindow::reRangeX()
     if (!chart || !chart->plot || !measuringActive)
         return;
     flushOldPoints(chart, m_clock());
+    followRunFile(chart);
 }
 
 void MainWindow::flushOldPoints(GLWidget* chart, qint64 now)

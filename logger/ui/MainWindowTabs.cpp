@@ -17,6 +17,7 @@
 #include "PlotColors.h"
 #include "Settings.h"
 #include "SwapFile.h"
+#include "SwapFileName.h"
 #include "SystemReason.h"
 #include "UnitFormat.h"
 
@@ -200,10 +201,14 @@ StatusText saveFailure(StatusText reason)
 }
 
 // A log another program changed since the tab showed it is not saved as the one shown.
+QString changedLogReason()
+{
+    return MainWindow::tr("the log was changed on disk by another program since the tab showed it");
+}
+
 StatusText changedLogFailure()
 {
-    return saveFailure(
-        [] { return MainWindow::tr("the log was changed on disk by another program since the tab showed it"); });
+    return saveFailure([] { return changedLogReason(); });
 }
 
 } // namespace
@@ -221,8 +226,9 @@ bool MainWindow::saveChartAs(GLWidget* chart, const QString& fileName, StatusTex
     }
     const QFileInfo target(fileName);
     // Saving a log onto its own file: it is already there, as shown unless another
-    // program changed it since.
-    if (target.exists() && QFileInfo(file->fileName()).canonicalFilePath() == target.canonicalFilePath()) {
+    // program changed it since. A capture whose name went is not at that name.
+    if (target.exists() && !file->fileNameGone()
+        && QFileInfo(file->fileName()).canonicalFilePath() == target.canonicalFilePath()) {
         if (!file->changedSinceShown())
             return true;
         *message = changedLogFailure();
@@ -282,7 +288,9 @@ int MainWindow::tabShowingFile(const QString& fileName) const
         return -1;
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         const auto* chart = qobject_cast<GLWidget*>(ui->tabWidget->widget(i));
-        if (chart && chart->swapFile && QFileInfo(chart->swapFile->fileName()).canonicalFilePath() == wanted)
+        // A capture whose name went reads none of what is at that name now.
+        if (chart && chart->swapFile && !chart->swapFile->fileNameGone()
+            && QFileInfo(chart->swapFile->fileName()).canonicalFilePath() == wanted)
             return i;
     }
     return -1;
@@ -325,11 +333,36 @@ void MainWindow::on_actionSave()
     saveTab(ui->tabWidget->currentIndex());
 }
 
-void MainWindow::keepUnsavedRecording(GLWidget* chart, QStringList& kept)
+void MainWindow::keepUnsavedRecording(GLWidget* chart, const QString& failure, QStringList& kept, QStringList& lost)
 {
     // The recording is never deleted behind the user's back: it stays where it is.
     chart->keepFile = true;
-    kept << chart->swapFile->fileName();
+    SwapFile* file = chart->swapFile;
+    QString name = ui->tabWidget->tabText(ui->tabWidget->indexOf(chart));
+    name.remove(QLatin1Char('*'));
+    QStringList said;
+    if (!failure.isEmpty())
+        said << failure;
+    const auto line = [&said](const QString& where) {
+        return said.isEmpty() ? where : tr("%1 — %2").arg(where, said.join(QLatin1Char(' ')));
+    };
+    if (!file->fileNameGone()) {
+        kept << line(QDir::toNativeSeparators(file->fileName()));
+        return;
+    }
+    // Another program deleted its temporary file: the recording is only in the file the
+    // logger holds, which goes with the tab. A copy of it stays in the temporary folder.
+    const QString copy = uniqueSwapFileName(name);
+    const SwapFile::SaveResult copied = file->saveCopyAs(copy);
+    if (copied.saved) {
+        said << tr("Another program deleted its temporary file; the recording was copied here.");
+        kept << line(QDir::toNativeSeparators(copy));
+        return;
+    }
+    const QString why = copied.changedOnDisk ? changedLogReason()
+                                             : systemReason(copied.error, copied.reason.isEmpty() ? swapFileErrorText(4) : copied.reason);
+    said << tr("Another program deleted its temporary file, and copying the recording elsewhere failed: %1.").arg(why);
+    lost << line(name);
 }
 
 QList<QPointer<GLWidget>> MainWindow::unsavedCharts(int first, int last) const
@@ -350,6 +383,7 @@ void MainWindow::saveUnsavedTabs()
 void MainWindow::saveUnsavedTabs(const QList<QPointer<GLWidget>>& unsaved)
 {
     QStringList kept;
+    QStringList lost;
     for (const QPointer<GLWidget>& chart : std::as_const(unsaved)) {
         // Each dialog runs its own event loop, in which a tab may go away.
         if (!chart)
@@ -358,7 +392,7 @@ void MainWindow::saveUnsavedTabs(const QList<QPointer<GLWidget>>& unsaved)
         if (!chart)
             continue;
         if (fileName.isEmpty()) {
-            keepUnsavedRecording(chart, kept);
+            keepUnsavedRecording(chart, QString(), kept, lost);
             continue;
         }
         Settings().setValue(QStringLiteral("Main/save-path"), QFileInfo(fileName).absolutePath());
@@ -368,10 +402,14 @@ void MainWindow::saveUnsavedTabs(const QList<QPointer<GLWidget>>& unsaved)
             chart->keepFile = true;
         } else {
             qDebug() << "Save FAILED";
-            keepUnsavedRecording(chart, kept);
+            keepUnsavedRecording(chart, failure(), kept, lost);
         }
     }
+    QStringList parts;
     if (!kept.isEmpty())
-        informationBox(this, tr("Save"),
-                       tr("These recordings were not saved and are kept here:\n%1").arg(kept.join(QLatin1Char('\n'))));
+        parts << tr("These recordings were not saved and are kept here:\n%1").arg(kept.join(QLatin1Char('\n')));
+    if (!lost.isEmpty())
+        parts << tr("These recordings were not saved and are lost:\n%1").arg(lost.join(QLatin1Char('\n')));
+    if (!parts.isEmpty())
+        informationBox(this, tr("Save"), parts.join(QStringLiteral("\n\n")));
 }

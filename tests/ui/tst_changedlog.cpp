@@ -2,6 +2,8 @@
 
 #include "Calculator.h"
 #include "FullDiskElsewhere.h"
+#include "LogExtent.h"
+#include "LogHeaderRule.h"
 #include "NavigationBar.h"
 #include "RecordFile.h"
 #include "ReportBar.h"
@@ -141,13 +143,19 @@ private:
         h.window->on_stopButton();
     }
 
-    // The window shown with the analyzer attached and a 20 s capture in its tab.
-    static bool showWithCapture(Harness& h)
+    // The window shown with the analyzer attached.
+    static bool showWithAnalyzer(Harness& h)
     {
         h.connectAnalyzer();
         h.window->resize(1200, 900);
         h.window->show();
-        if (!QTest::qWaitForWindowExposed(h.window.get()))
+        return QTest::qWaitForWindowExposed(h.window.get());
+    }
+
+    // The window shown with the analyzer attached and a 20 s capture in its tab.
+    static bool showWithCapture(Harness& h)
+    {
+        if (!showWithAnalyzer(h))
             return false;
         record(h);
         return h.window->currentChart() && !h.window->currentChart()->keepFile;
@@ -266,6 +274,74 @@ private:
             return false;
         return file.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime) && file.size() == size;
     }
+
+
+    // Plays the analyzer at 10 kHz, as a new user's Play does (channel #0 alone; the run
+    // stops itself after 10 s), in the window shown with it. Another program deletes the
+    // capture's temporary file 3 s in; the run goes on for half a second. The tab.
+    static GLWidget* playAndDeleteAtThree(Harness& h)
+    {
+        h.start(0);
+        if (!measuringActive)
+            return nullptr;
+        h.pump(3000);
+        GLWidget* tab = h.window->currentChart();
+        if (!tab || !QFile::remove(tab->swapFile->fileName()))
+            return nullptr;
+        h.pump(500);
+        return tab;
+    }
+
+    // The log at `path` holds every sample of `received` (10 kHz, channel #0), as the rule
+    // both programs read logs by finds them: a log either program opens, whole (no
+    // stretch lost, not cut off), each sample at its time with its value.
+    static void holdsEverySample(const QString& path, const QList<QList<double>>& received)
+    {
+        const QByteArray bytes = contents(path);
+        QVERIFY(bytes.size() >= LogFormat::headerAndReportSize);
+        const SwapFileHeader header = decodeHeader(bytes.constData());
+        QVERIFY(LogHeaderRule::judge(header) == LogHeaderRule::Verdict::Log);
+        QCOMPARE(header.deviceKind, quint8(LogFormat::Analyzer));
+        QCOMPARE(header.channelCount, quint8(1));
+        QCOMPARE(header.channelMask, quint8(0x01));
+        QCOMPARE(header.samplePeriod, quint16(1));
+        const LogExtent::Records records = LogExtent::findRecords(
+            bytes.size(), header, [&bytes](qint64 offset, qint64 length, char* out) {
+                if (offset < 0 || length < 0 || offset + length > bytes.size())
+                    return false;
+                std::memcpy(out, bytes.constData() + offset, size_t(length));
+                return true;
+            });
+        QVERIFY(!records.cutOff && !records.readFailed && records.holes.empty());
+        QCOMPARE(records.samples(), qint64(received.size()));
+        qint64 wrong = 0;
+        for (qint64 i = 0; i < records.count; ++i) {
+            const char* record = bytes.constData() + LogFormat::headerBlockSize + i * 16;
+            if (!qFuzzyCompare(1 + readDoubleLE(record), 1 + double(i) * 0.0001)
+                || readDoubleLE(record + 8) != received.at(i).at(0))
+                ++wrong;
+        }
+        QCOMPARE(wrong, qint64(0));
+    }
+
+    // Opens the log at `path` by the window's Open button: it shows whole in a tab of its
+    // own, with the rate it was recorded at.
+    static void opensWhole(Harness& h, const QString& path, qint64 samples)
+    {
+        const int tabs = h.window->tabWidget()->count();
+        h.openAnswers << path;
+        userClick(toolButton(h, MainWindow::tr("Open")));
+        QCOMPARE(h.window->tabWidget()->count(), tabs + 1);
+        GLWidget* opened = h.window->currentChart();
+        QVERIFY(opened && opened->openedLog);
+        QCOMPARE(opened->swapFile->recordsHeld(), samples);
+        QVERIFY(!opened->swapFile->isCutOff());
+        QVERIFY2(opened->titleItem->text().contains(QStringLiteral("1(10.000 ")),
+                 qPrintable(opened->titleItem->text()));
+    }
+
+    // The samples the window received, in order.
+    static QList<QList<double>> received(const Harness& h) { return h.samples.rows; }
 
 private slots:
     void init()
@@ -563,6 +639,197 @@ private slots:
         QCOMPARE(form->labelError->text(), words);
         QCOMPARE(form->bateryLife->text(), QStringLiteral("--"));
         QFile::remove(path);
+    }
+
+    // A capture whose temporary file another program deletes 3 s into a run of 10 s (and
+    // perhaps puts a file of its own at its name): the run goes on into the file it
+    // opened, and the status line says the file went, in the user's language. The run
+    // ends shown as any other: its rate in the title, its last seconds in the chart, all
+    // of it in the strip, whose clicks read the chart from the run's file. Saved by the
+    // Save button (also onto its old name), or by Yes when the window is closed mid-run,
+    // the log holds every sample received after its header, as the rule both programs
+    // read logs by finds them, and the logger opens it again whole. Another program's
+    // file at the name stays as it is, also when the tab is closed unsaved.
+    void captureWhoseFileWasDeletedIsSavedWhole_data()
+    {
+        QTest::addColumn<int>("ending"); // 0 Save after the run, 1 window closed mid-run, 2 tab closed unsaved
+        QTest::addColumn<bool>("replaced"); // another program puts a file of its own at the name
+        QTest::addColumn<bool>("ontoOldName"); // saved under the name its file had
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("words");
+        const QString english = QStringLiteral(
+            "Another program deleted the capture's temporary file; the logger holds the whole recording until "
+            "the tab is closed: save it to keep it");
+        QTest::newRow("saved after the run") << 0 << false << false << "en" << english;
+        QTest::newRow("saved after the run, Ukrainian")
+            << 0 << false << false << "uk"
+            << QStringLiteral("Інша програма видалила тимчасовий файл запису; логер тримає весь запис, доки вкладку "
+                              "не закрито: збережіть його, щоб не втратити");
+        QTest::newRow("window closed mid-run, Yes") << 1 << false << false << "en" << english;
+        QTest::newRow("another file at its name, saved onto that name") << 0 << true << true << "en" << english;
+        QTest::newRow("another file at its name, tab closed unsaved") << 2 << true << false << "en" << english;
+    }
+    void captureWhoseFileWasDeletedIsSavedWhole()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, replaced);
+        QFETCH(bool, ontoOldName);
+        QFETCH(QString, language);
+        QFETCH(QString, words);
+        // The chart shows 2 s of a log, so that a click on the strip reads another stretch.
+        Settings().setValue(QStringLiteral("Options/showall-length-index"), 7);
+        Settings().setValue(QStringLiteral("Options/showall-length-sec"), 2);
+        QString target = QDir::temp().absoluteFilePath(QStringLiteral("deleted-capture.talvo"));
+        QFile::remove(target);
+        std::optional<Harness> h(std::in_place);
+        QVERIFY(showWithAnalyzer(*h));
+        std::optional<UserLanguage> shownIn(std::in_place, *h, language);
+        QVERIFY(shownIn->ready());
+        GLWidget* tab = playAndDeleteAtThree(*h);
+        QVERIFY(tab);
+        QVERIFY(measuringActive);
+        QCOMPARE(h->window->statusBar()->currentMessage(), words);
+        const QString oldName = tab->swapFile->fileName();
+        const QByteArray others = "another program's file";
+        if (replaced) {
+            QFile file(oldName);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(others) == others.size());
+        }
+        if (ontoOldName)
+            target = oldName;
+        if (ending == 1) {
+            h->pump(1500);
+            h->boxAnswer = QMessageBox::Yes;
+            h->saveAnswers << target;
+            QVERIFY(h->window->close());
+            QCOMPARE(h->boxes, QStringList{QStringLiteral("Not all measurements are saved. Do you want to save them?")});
+            const QList<QList<double>> samples = received(*h);
+            QVERIFY(samples.size() > 45000);
+            shownIn.reset();
+            h.reset();
+            holdsEverySample(target, samples);
+            Harness again;
+            QVERIFY(showWithAnalyzer(again));
+            opensWhole(again, target, samples.size());
+            QFile::remove(target);
+            return;
+        }
+        h->pump(7000);
+        QVERIFY(!measuringActive);
+        QVERIFY(h->samples.rows.size() >= 100000);
+        QCOMPARE(h->window->statusBar()->currentMessage(), words);
+        QVERIFY2(tab->titleItem->text().contains(QStringLiteral("1(10.000 ")), qPrintable(tab->titleItem->text()));
+        const Shown end = shown(*h, tab);
+        QVERIFY(end.points > 0);
+        QVERIFY(end.lastKey > 9.99);
+        QVERIFY(end.strip.upper > 9.99);
+        QVERIFY(strip(*h)->swapFile() == tab->swapFile);
+        clickStrip(*h, 4);
+        const Shown atFour = shown(*h, tab);
+        QVERIFY2(atFour.firstKey > 2.9 && atFour.lastKey < 6.1 && atFour.points > 10000,
+                 qPrintable(QStringLiteral("%1 to %2").arg(atFour.firstKey).arg(atFour.lastKey)));
+        QCOMPARE(h->window->statusBar()->currentMessage(), words);
+        if (ending == 2) {
+            QTabBar* bar = h->window->tabWidget()->tabBar();
+            const QPointer<GLWidget> closed(tab);
+            h->boxAnswer = QMessageBox::No;
+            userClick(bar->tabButton(h->window->tabWidget()->indexOf(tab), QTabBar::RightSide));
+            QCOMPARE(h->boxes.size(), 1);
+            QTRY_VERIFY(!closed);
+            QCOMPARE(contents(oldName), others);
+            QVERIFY(h->window->statusBar()->currentMessage() != MainWindow::swapFileErrorText(SwapFileErrors::CantRemove));
+            QFile::remove(oldName);
+            return;
+        }
+        h->saveAnswers << target;
+        userClick(toolButton(*h, MainWindow::tr("Save")));
+        QCOMPARE(h->saveAnswers.size(), 0);
+        QCOMPARE(h->window->statusBar()->currentMessage(), MainWindow::tr("Saved"));
+        QCOMPARE(h->window->tabWidget()->tabText(h->window->tabWidget()->indexOf(tab)),
+                 QFileInfo(target).completeBaseName());
+        QCOMPARE(tab->swapFile->fileName(), target);
+        holdsEverySample(target, received(*h));
+        opensWhole(*h, target, h->samples.rows.size());
+        QFile::remove(target);
+    }
+
+    // A save at close that fails says, of each recording, why and where the recording is:
+    // at its temporary file, or, where another program deleted that, at a copy of it the
+    // window makes; only where that copy fails too, that the recording is lost, and why.
+    // A recording the box names as kept holds every sample.
+    void failedSaveAtCloseSaysWhatBecameOfTheRecording_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("fullDisk"); // every copy's writes find the disk full
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("box"); // %1: where the box says the recording is
+        QTest::newRow("file there, no such folder")
+            << false << false << "en"
+            << "These recordings were not saved and are kept here:\n"
+               "%1 — Couldn't save file: No such file or directory.";
+        QTest::newRow("file deleted, no such folder")
+            << true << false << "en"
+            << "These recordings were not saved and are kept here:\n"
+               "%1 — Couldn't save file: No such file or directory. Another program deleted its temporary file; "
+               "the recording was copied here.";
+        QTest::newRow("file deleted, no such folder, Ukrainian")
+            << true << false << "uk"
+            << QStringLiteral("Ці записи не збережено, вони залишаються тут:\n"
+                              "%1 — Не вдалося зберегти файл: немає такого файлу або каталогу. Інша програма "
+                              "видалила його тимчасовий файл; запис скопійовано сюди.");
+        QTest::newRow("file deleted, disk full")
+            << true << true << "en"
+            << "These recordings were not saved and are lost:\n"
+               "Capture 1 — Couldn't save file: No space left on device. Another program deleted its temporary "
+               "file, and copying the recording elsewhere failed: No space left on device.";
+    }
+    void failedSaveAtCloseSaysWhatBecameOfTheRecording()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, language);
+        QFETCH(QString, box);
+        const QString folder = QDir::temp().absoluteFilePath(fullDisk ? QStringLiteral("full") : QStringLiteral("none"));
+        QDir(folder).removeRecursively();
+        if (fullDisk)
+            QVERIFY(QDir().mkpath(folder));
+        std::optional<Harness> h(std::in_place);
+        QVERIFY(showWithAnalyzer(*h));
+        std::optional<UserLanguage> shownIn(std::in_place, *h, language);
+        QVERIFY(shownIn->ready());
+        h->start(0);
+        h->pump(3000);
+        GLWidget* tab = h->window->currentChart();
+        QVERIFY(tab);
+        const QString temporary = tab->swapFile->fileName();
+        if (deleted)
+            QVERIFY(QFile::remove(temporary));
+        h->pump(1000);
+        std::optional<FullDiskElsewhere> full;
+        if (fullDisk)
+            full.emplace(0);
+        h->boxAnswer = QMessageBox::Yes;
+        h->saveAnswers << QDir(folder).absoluteFilePath(QStringLiteral("run.talvo"));
+        QVERIFY(h->window->close());
+        full.reset();
+        QCOMPARE(h->boxes.size(), 2);
+        const QString said = h->boxes.last();
+        const QList<QList<double>> samples = received(*h);
+        shownIn.reset();
+        h.reset();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        if (!box.contains(QStringLiteral("%1"))) {
+            QCOMPARE(said, box);
+            return;
+        }
+        const QString where = said.section(QLatin1Char('\n'), 1).section(QStringLiteral(" — "), 0, 0);
+        QCOMPARE(said, box.arg(where));
+        if (deleted)
+            QVERIFY(where != temporary);
+        else
+            QCOMPARE(where, temporary);
+        holdsEverySample(where, samples);
+        QFile::remove(where);
     }
 };
 

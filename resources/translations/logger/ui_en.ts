@@ -338,6 +338,28 @@ Do you want to replace it?</translation>
         <source>the log was changed on disk by another program since the tab showed it</source>
         <translation>the log was changed on disk by another program since the tab showed it</translation>
     </message>
+    <message>
+        <source>Another program deleted the capture's temporary file; the logger holds the whole recording until the tab is closed: save it to keep it</source>
+        <translation>Another program deleted the capture's temporary file; the logger holds the whole recording until the tab is closed: save it to keep it</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Another program deleted its temporary file; the recording was copied here.</source>
+        <translation>Another program deleted its temporary file; the recording was copied here.</translation>
+    </message>
+    <message>
+        <source>Another program deleted its temporary file, and copying the recording elsewhere failed: %1.</source>
+        <translation>Another program deleted its temporary file, and copying the recording elsewhere failed: %1.</translation>
+    </message>
+    <message>
+        <source>These recordings were not saved and are lost:
+%1</source>
+        <translation>These recordings were not saved and are lost:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -338,6 +338,28 @@ Do you want to replace it?</source>
         <source>the log was changed on disk by another program since the tab showed it</source>
         <translation>журнал змінила на диску інша програма відтоді, як вкладка його показала</translation>
     </message>
+    <message>
+        <source>Another program deleted the capture's temporary file; the logger holds the whole recording until the tab is closed: save it to keep it</source>
+        <translation>Інша програма видалила тимчасовий файл запису; логер тримає весь запис, доки вкладку не закрито: збережіть його, щоб не втратити</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Another program deleted its temporary file; the recording was copied here.</source>
+        <translation>Інша програма видалила його тимчасовий файл; запис скопійовано сюди.</translation>
+    </message>
+    <message>
+        <source>Another program deleted its temporary file, and copying the recording elsewhere failed: %1.</source>
+        <translation>Інша програма видалила його тимчасовий файл, а скопіювати запис деінде не вдалося: %1.</translation>
+    </message>
+    <message>
+        <source>These recordings were not saved and are lost:
+%1</source>
+        <translation>Ці записи не збережено, і їх втрачено:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
