@@ -3,6 +3,8 @@
 
 #include "LogEndBlock.h"
 
+#include "PieceBuffer.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -112,15 +114,15 @@ bool runResumesAfter(const Log& whole, qint64 index, double previous, double lat
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
     const qint64 start = log.offsetOf(index) + LogFormat::reportSize;
     const qint64 available = (log.fileSize - start) / log.recordSize;
-    QByteArray piece;
+    PieceBuffer piece;
     bool first = index == 0;
     for (qint64 done = 0; done < available && done < count; done += perPiece) {
         const qint64 records = std::min(perPiece, available - done);
-        piece.resize(records * log.recordSize);
-        if (!log.read(start + done * log.recordSize, piece.size(), piece.data()))
+        char* const bytes = piece.room(records * log.recordSize);
+        if (!log.read(start + done * log.recordSize, records * log.recordSize, bytes))
             return false;
         for (qint64 r = 0; r < records && done + r < count; ++r) {
-            const char* record = piece.constData() + r * log.recordSize;
+            const char* record = bytes + r * log.recordSize;
             if (!isSample(log, record, first, previous))
                 return false;
             previous = readDoubleLE(record);
@@ -171,12 +173,13 @@ namespace {
 // Whether the bytes from `offset` to the end of the file are all zero.
 bool zeroToEnd(const Log& log, qint64 offset)
 {
-    QByteArray piece;
+    PieceBuffer piece;
     while (offset < log.fileSize) {
-        piece.resize(std::min(scanBytes, log.fileSize - offset));
-        if (!log.read(offset, piece.size(), piece.data()) || !allZero(piece.constData(), piece.size()))
+        const qint64 length = std::min(scanBytes, log.fileSize - offset);
+        char* const bytes = piece.room(length);
+        if (!log.read(offset, length, bytes) || !allZero(bytes, length))
             return false;
-        offset += piece.size();
+        offset += length;
     }
     return true;
 }
@@ -185,15 +188,16 @@ bool zeroToEnd(const Log& log, qint64 offset)
 // none, -1 when a read fails.
 qint64 firstNonZero(const Log& log, qint64 offset)
 {
-    QByteArray piece;
+    PieceBuffer piece;
     while (offset < log.fileSize) {
-        piece.resize(std::min(scanBytes, log.fileSize - offset));
-        if (!log.read(offset, piece.size(), piece.data()))
+        const qint64 length = std::min(scanBytes, log.fileSize - offset);
+        char* const bytes = piece.room(length);
+        if (!log.read(offset, length, bytes))
             return -1;
-        const auto found = std::find_if(piece.cbegin(), piece.cend(), [](char c) { return c != 0; });
-        if (found != piece.cend())
-            return offset + (found - piece.cbegin());
-        offset += piece.size();
+        const char* const found = std::find_if(bytes, bytes + length, [](char c) { return c != 0; });
+        if (found != bytes + length)
+            return offset + (found - bytes);
+        offset += length;
     }
     return log.fileSize;
 }
@@ -218,16 +222,16 @@ bool emptyRecordingOrZeroFill(const Log& log)
         start = std::max(start, nonZero - qint64(offsetof(ChannelStatistics, channel)));
     }
     const qint64 length = std::min<qint64>(LogFormat::reportSize, log.fileSize - start);
-    QByteArray bytes(length, '\0');
-    if (length <= 0 || !log.read(start, length, bytes.data()))
+    char bytes[LogFormat::reportSize];
+    if (length <= 0 || !log.read(start, length, bytes))
         return false;
     const char* fresh = freshReport().constData();
     qint64 same = 0;
-    while (same < length && bytes.at(same) == fresh[same])
+    while (same < length && bytes[same] == fresh[same])
         ++same;
     if (same == LogFormat::reportSize)
         return true;
-    return start == LogFormat::headerBlockSize && allZero(bytes.constData() + same, length - same)
+    return start == LogFormat::headerBlockSize && allZero(bytes + same, length - same)
         && zeroToEnd(log, start + length);
 }
 
@@ -239,13 +243,14 @@ bool lastRecordsAreSamples(const Log& whole, qint64 count)
 {
     const Log log = whole; // narrows a copy of the periods: the scan starts from them all
     const qint64 records = std::min<qint64>(count, 2);
-    QByteArray bytes(records * log.recordSize, '\0');
-    if (!log.read(log.offsetOf(count - records), bytes.size(), bytes.data()))
+    PieceBuffer piece;
+    char* const bytes = piece.room(records * log.recordSize);
+    if (!log.read(log.offsetOf(count - records), records * log.recordSize, bytes))
         return false;
-    const char* last = bytes.constData() + (records - 1) * log.recordSize;
+    const char* last = bytes + (records - 1) * log.recordSize;
     if (records == 1)
         return isSample(log, last, true, 0.0);
-    const double previous = readDoubleLE(bytes.constData());
+    const double previous = readDoubleLE(bytes);
     return (previous > 0 || count == 2) && isSampleKey(log, previous) && isSample(log, last, false, previous);
 }
 

@@ -34,15 +34,15 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
     };
     const bool supply = header.deviceKind == LogFormat::PowerSupply || header.deviceKind == LogFormat::PowerSupply600;
     std::array<bool, LogFormat::statisticsChannels> slotWritten{};
-    for (int channel : LogHeaderRule::channelListOfKind(header)) {
+    for (int channel = 0; channel < 32; ++channel) { // every channel a header can list
         const int slot = LogFormat::statisticsSlotOf(channel);
-        if (slot >= 0)
+        if (slot >= 0 && LogHeaderRule::recordsChannelOfKind(header, channel))
             slotWritten[size_t(slot)] = true;
     }
     const Log log{fileSize,
                   (qint64(header.channelCount) + 1) * qint64(sizeof(double)),
                   int(header.channelCount),
-                  samplePeriods(header, supply),
+                  SamplePeriods(header, supply),
                   !supply,
                   slotWritten,
                   read};

@@ -13,6 +13,14 @@ QList<int> channelListOfKind(const SwapFileHeader& header)
     return channelList(header, header.deviceKind == LogFormat::PowerSupply600);
 }
 
+bool recordsChannelOfKind(const SwapFileHeader& header, int channel)
+{
+    const bool model600Form = header.deviceKind == LogFormat::PowerSupply600;
+    const int bits = model600Form ? 32 : 8;
+    const quint32 mask = model600Form ? header.channelMask32 : header.channelMask;
+    return channel >= 0 && channel < bits && (mask >> channel & 1u) != 0;
+}
+
 QList<int> listedChannels(const SwapFileHeader& header)
 {
     const bool secondModel = header.deviceKind == LogFormat::PowerSupply600;

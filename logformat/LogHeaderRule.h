@@ -16,6 +16,8 @@ QList<int> channelList(const SwapFileHeader& header, bool model600Form);
 // The recorded channels in the form the header's own device kind keeps them: a reader
 // that has only the file (no instrument attached) goes by the kind.
 QList<int> channelListOfKind(const SwapFileHeader& header);
+// Whether `channel` is in channelListOfKind(header), told without making the list.
+bool recordsChannelOfKind(const SwapFileHeader& header, int channel);
 // The channel numbers a supply log lists (channelNumbers, or channelNumbers32 for the
 // second model), as many as its channel count and never more than the list holds.
 QList<int> listedChannels(const SwapFileHeader& header);

@@ -6,6 +6,7 @@
 
 #include "LogExtent.h"
 #include "LogRecord.h"
+#include "SamplePeriods.h"
 
 #include <QtEndian>
 
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace LogExtent::detail {
 
@@ -61,16 +61,6 @@ inline bool onSampleGrid(double periods)
 // Sample counts below this, read as a double, are positive subnormal numbers.
 constexpr qint64 subnormalBound = qint64(1) << 52;
 
-// The fastest rate a supply logs at, in hertz; its header word is 10000 / rate.
-constexpr int mostSupplyRate = 10000;
-
-// The sample periods, in seconds, that the keys of a log with this header can be dated
-// with. The logger dates them by the header's word (units of 100 µs). A supply's run at
-// a custom rate that does not divide 10000 Hz is dated at 1/rate s under the word
-// 10000/rate rounded down: every whole rate whose word it is can be that rate. A word of
-// 0 gives no grid.
-std::vector<double> samplePeriods(const SwapFileHeader& header, bool supply);
-
 struct Log
 {
     qint64 fileSize;
@@ -81,7 +71,7 @@ struct Log
     // share one period, so this soon holds the log's own; an analyzer's log has one from
     // the start. The scan narrows them as it takes records, hence mutable; the check of a
     // sound log's last records narrows a copy.
-    mutable std::vector<double> periods;
+    mutable SamplePeriods periods;
     // The analyzer's report block holds the run's statistics; a supply's run keeps none
     // and leaves the block as the fresh statistics record.
     bool reportHasFigures;
@@ -100,9 +90,11 @@ inline bool zeroWord(const char* bytes)
     return word == 0;
 }
 
+// Whether the `length` bytes at `bytes` are all zero: the first is, and each of the
+// others equals the one before it, in one comparison of the library's.
 inline bool allZero(const char* bytes, qint64 length)
 {
-    return std::all_of(bytes, bytes + length, [](char c) { return c == 0; });
+    return length <= 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size_t(length - 1)) == 0);
 }
 
 // The fresh statistics record's "no value" markers.
@@ -126,15 +118,7 @@ inline bool onGrid(double key, double period)
 template<typename Fits>
 bool narrowPeriods(const Log& log, Fits fits)
 {
-    if (log.periods.empty())
-        return true;
-    if (log.periods.size() == 1) // the log's own period: nothing left to narrow
-        return fits(log.periods.front());
-    const auto kept = std::partition(log.periods.begin(), log.periods.end(), fits);
-    if (kept == log.periods.begin())
-        return false;
-    log.periods.erase(kept, log.periods.end());
-    return true;
+    return log.periods.narrow(fits);
 }
 
 // The bits of the "no value" markers and of the largest subnormal number.

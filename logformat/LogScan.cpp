@@ -6,8 +6,7 @@
 
 #include "LogEndBlock.h"
 #include "LogPlainRuns.h"
-
-#include <QByteArray>
+#include "PieceBuffer.h"
 
 #include <optional>
 #include <utility>
@@ -300,9 +299,7 @@ private:
     bool oneStep(double key) const
     {
         const double step = key - m_previous;
-        return std::any_of(m_log.periods.begin(), m_log.periods.end(), [step](double period) {
-            return std::abs(step - period) <= 1e-6 * period;
-        });
+        return m_log.periods.any([step](double period) { return std::abs(step - period) <= 1e-6 * period; });
     }
 
     // The most whole records a report block's bytes hold.
@@ -549,7 +546,7 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
                  Records& scan)
 {
     const qint64 perPiece = std::max<qint64>(1, scanBytes / log.recordSize);
-    QByteArray piece;
+    PieceBuffer piece;
     Unreadable unreadable;
     SampleScan samples(log, lastKey, visit, scan);
     // Declared after the piece: its threads end before the bytes they judge go.
@@ -561,14 +558,14 @@ void scanSamples(const Log& log, qint64 limit, const double* lastKey, const Prog
         }
         const qint64 records = std::min(perPiece, limit - first);
         plainRuns.forget();
-        piece.resize(records * log.recordSize);
+        char* const bytes = piece.room(records * log.recordSize);
         unreadable.clear();
-        readNarrowing(log, log.offsetOf(first), piece.size(), piece.data(), unreadable);
+        readNarrowing(log, log.offsetOf(first), records * log.recordSize, bytes, unreadable);
         // A sound log's records need only rise; a piece with bytes that cannot be read is
         // judged record by record.
         if (!lastKey && unreadable.empty())
-            plainRuns.judge(log, piece.constData(), records);
-        if (!samples.piece(first, records, piece.constData(), unreadable, plainRuns))
+            plainRuns.judge(log, bytes, records);
+        if (!samples.piece(first, records, bytes, unreadable, plainRuns))
             break;
     }
     samples.finish();

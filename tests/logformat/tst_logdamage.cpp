@@ -110,8 +110,22 @@ class TestLogDamage : public QObject
     }
 
 private slots:
+    // The draws are shared out among rows, each within the time a test function has under
+    // the sanitizers on two busy cores. Every row draws from the first on, so the logs are
+    // the same however they are shared out.
+    void everyRecordBeforeTheDamageStays_data()
+    {
+        QTest::addColumn<int>("firstDraw");
+        QTest::addColumn<int>("endDraw");
+        constexpr int draws = 500;
+        constexpr int perRow = 100;
+        for (int first = 0; first < draws; first += perRow)
+            QTest::addRow("draws %d to %d", first, first + perRow - 1) << first << first + perRow;
+    }
     void everyRecordBeforeTheDamageStays()
     {
+        QFETCH(int, firstDraw);
+        QFETCH(int, endDraw);
         std::mt19937 random(53);
         const auto pick = [&random](auto... choices) {
             const std::array<std::common_type_t<decltype(choices)...>, sizeof...(choices)> all{choices...};
@@ -124,7 +138,7 @@ private slots:
         int failures = 0;
         int losses = 0;
         QByteArray firstFailure;
-        for (int drawn = 0; drawn < 500; ++drawn) {
+        for (int drawn = 0; drawn < endDraw; ++drawn) {
             const quint8 deviceKind = pick(quint8(LogFormat::Analyzer), quint8(LogFormat::Analyzer),
                                            quint8(LogFormat::PowerSupply), quint8(LogFormat::PowerSupply600));
             const bool analyzer = deviceKind == LogFormat::Analyzer;
@@ -148,6 +162,8 @@ private slots:
                 kind.gapAt = kind.rows;
                 kind.gapLength = int(1 + random() % 50);
             }
+            if (drawn < firstDraw)
+                continue;
             const Log log(kind);
             const SwapFileHeader logHeader = decodeHeader(log.head.constData());
             const int countings = analyzer ? 4 : 1;

@@ -1,4 +1,5 @@
 #include "GeneratedRun.h"
+#include "HeapCount.h"
 #include "LogExtent.h"
 #include "LogRecord.h"
 
@@ -74,6 +75,68 @@ private slots:
                          what + ": " + QByteArray::number(found.count) + (found.cutOff ? " cut off" : " sound"));
             }
         }
+    }
+
+    // A small log is judged without the heap: readers judge every log they open, and the
+    // damage properties judge millions, where memory taken and given back for each log
+    // (the 4,999 rates a supply's custom rate can be under its word, a scan's pieces)
+    // cost more than the judgment itself, under the sanitizers many times more.
+    void aSmallLogIsJudgedWithoutTheHeap_data()
+    {
+        QTest::addColumn<quint8>("kind");
+        QTest::addColumn<quint16>("word");
+        QTest::addColumn<int>("customRate"); // 0: dated by the word
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("cutOff");
+        const quint8 supply = LogFormat::PowerSupply;
+        const quint8 model600 = LogFormat::PowerSupply600;
+        const quint8 analyzer = LogFormat::Analyzer;
+        QTest::newRow("supply at 7001 Hz, sound") << supply << quint16(1) << 7001 << QByteArray() << qint64(40) << false;
+        QTest::newRow("supply at 7001 Hz, cut in its last record")
+            << supply << quint16(1) << 7001 << QByteArray("cut") << qint64(39) << true;
+        QTest::newRow("second model at 3001 Hz, zero fill after its records")
+            << model600 << quint16(3) << 3001 << QByteArray("zeros") << qint64(40) << true;
+        QTest::newRow("supply at 100 Hz, sound") << supply << quint16(100) << 0 << QByteArray() << qint64(40) << false;
+        QTest::newRow("analyzer at 1 kHz, sound") << analyzer << quint16(10) << 0 << QByteArray() << qint64(40) << false;
+        QTest::newRow("analyzer at 1 kHz, cut in its last record")
+            << analyzer << quint16(10) << 0 << QByteArray("cut") << qint64(39) << true;
+    }
+    void aSmallLogIsJudgedWithoutTheHeap()
+    {
+        QFETCH(quint8, kind);
+        QFETCH(quint16, word);
+        QFETCH(int, customRate);
+        QFETCH(QByteArray, damage);
+        QFETCH(qint64, count);
+        QFETCH(bool, cutOff);
+        GeneratedRun::Kind drawn{"small", kind, 2, word, 40, GeneratedRun::supplyVolts};
+        drawn.customRate = customRate;
+        const GeneratedRun::Log run(drawn);
+        QByteArray file = run.sound();
+        if (damage == "cut")
+            file = run.head + run.records.left(run.records.size() - 5);
+        else if (damage == "zeros")
+            file = run.head + run.records + QByteArray(4096, '\0');
+        const SwapFileHeader header = decodeHeader(file.constData());
+        const LogExtent::ByteReader read = [&file](qint64 offset, qint64 length, char* out) {
+            if (offset < 0 || length < 0 || offset + length > file.size())
+                return false;
+            std::memcpy(out, file.constData() + offset, size_t(length));
+            return true;
+        };
+        // The first judgment in the process may set up what the rule keeps for all.
+        LogExtent::findRecords(file.size(), header, read);
+        long allocations = 0;
+        LogExtent::Records records;
+        {
+            const HeapCount heap;
+            records = LogExtent::findRecords(file.size(), header, read);
+            allocations = heap.allocations();
+        }
+        QCOMPARE(records.count, count);
+        QCOMPARE(records.cutOff, cutOff);
+        QCOMPARE(allocations, 0L);
     }
 
     // A judgment holds for the file it was made from: the same name, stamp and header,
