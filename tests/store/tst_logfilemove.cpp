@@ -628,8 +628,11 @@ private slots:
         int stepped = 0;
         LogFileMove::CopyProgress progress;
         progress.step = [&stepped, stopAt](qint64, qint64) { return ++stepped != stopAt; };
-        bool asked = false;
-        const LogFileMove::SourceUnchanged unchanged = [&asked] { return asked = true; };
+        int asked = 0;
+        const LogFileMove::SourceUnchanged unchanged = [&asked] {
+            ++asked;
+            return true;
+        };
         LogFileMove::Result result;
         {
             // Four pieces and the end: six steps.
@@ -642,7 +645,9 @@ private slots:
         QVERIFY(!result.done);
         QVERIFY(result.cancelled);
         QVERIFY(!result.sourceChanged);
-        QVERIFY(!asked);
+        // A move asks once, before the rename that the file systems refuse; a stopped
+        // copy is never weighed as one to put in place.
+        QCOMPARE(asked, how == QLatin1String("across") ? 1 : 0);
         QCOMPARE(readAll(m_target), older);
         QCOMPARE(readAll(m_source), m_log);
         QCOMPARE(namesIn(m_dir.filePath("logs")), QStringList{"run.talvo"});
