@@ -77,40 +77,49 @@ private slots:
         }
     }
 
-    // A small log is judged without the heap: readers judge every log they open, and the
-    // damage properties judge millions, where memory taken and given back for each log
-    // (the 4,999 rates a supply's custom rate can be under its word, a scan's pieces)
-    // cost more than the judgment itself, under the sanitizers many times more.
+    // A small log is judged without the heap, and a larger one in memory its thread kept
+    // from the log before: readers judge every log they open, and the damage properties
+    // judge millions, where memory taken and given back for each log (the 4,999 rates a
+    // supply's custom rate can be under its word, a scan's pieces) cost more than the
+    // judgment itself, under the sanitizers many times more.
     void aSmallLogIsJudgedWithoutTheHeap_data()
     {
         QTest::addColumn<quint8>("kind");
         QTest::addColumn<quint16>("word");
         QTest::addColumn<int>("customRate"); // 0: dated by the word
+        QTest::addColumn<int>("records");
         QTest::addColumn<QByteArray>("damage");
         QTest::addColumn<qint64>("count");
         QTest::addColumn<bool>("cutOff");
         const quint8 supply = LogFormat::PowerSupply;
         const quint8 model600 = LogFormat::PowerSupply600;
         const quint8 analyzer = LogFormat::Analyzer;
-        QTest::newRow("supply at 7001 Hz, sound") << supply << quint16(1) << 7001 << QByteArray() << qint64(40) << false;
+        QTest::newRow("supply at 7001 Hz, sound")
+            << supply << quint16(1) << 7001 << 40 << QByteArray() << qint64(40) << false;
         QTest::newRow("supply at 7001 Hz, cut in its last record")
-            << supply << quint16(1) << 7001 << QByteArray("cut") << qint64(39) << true;
+            << supply << quint16(1) << 7001 << 40 << QByteArray("cut") << qint64(39) << true;
         QTest::newRow("second model at 3001 Hz, zero fill after its records")
-            << model600 << quint16(3) << 3001 << QByteArray("zeros") << qint64(40) << true;
-        QTest::newRow("supply at 100 Hz, sound") << supply << quint16(100) << 0 << QByteArray() << qint64(40) << false;
-        QTest::newRow("analyzer at 1 kHz, sound") << analyzer << quint16(10) << 0 << QByteArray() << qint64(40) << false;
+            << model600 << quint16(3) << 3001 << 40 << QByteArray("zeros") << qint64(40) << true;
+        QTest::newRow("supply at 100 Hz, sound") << supply << quint16(100) << 0 << 40 << QByteArray() << qint64(40) << false;
+        QTest::newRow("analyzer at 1 kHz, sound") << analyzer << quint16(10) << 0 << 40 << QByteArray() << qint64(40) << false;
         QTest::newRow("analyzer at 1 kHz, cut in its last record")
-            << analyzer << quint16(10) << 0 << QByteArray("cut") << qint64(39) << true;
+            << analyzer << quint16(10) << 0 << 40 << QByteArray("cut") << qint64(39) << true;
+        // 20000 records of 24 bytes: read into memory of the heap.
+        QTest::newRow("analyzer at 1 kHz, 20000 records, sound")
+            << analyzer << quint16(10) << 0 << 20000 << QByteArray() << qint64(20000) << false;
+        QTest::newRow("supply at 7001 Hz, 20000 records, cut in its last record")
+            << supply << quint16(1) << 7001 << 20000 << QByteArray("cut") << qint64(19999) << true;
     }
     void aSmallLogIsJudgedWithoutTheHeap()
     {
         QFETCH(quint8, kind);
         QFETCH(quint16, word);
         QFETCH(int, customRate);
+        QFETCH(int, records);
         QFETCH(QByteArray, damage);
         QFETCH(qint64, count);
         QFETCH(bool, cutOff);
-        GeneratedRun::Kind drawn{"small", kind, 2, word, 40, GeneratedRun::supplyVolts};
+        GeneratedRun::Kind drawn{"judged", kind, 2, word, records, GeneratedRun::supplyVolts};
         drawn.customRate = customRate;
         const GeneratedRun::Log run(drawn);
         QByteArray file = run.sound();
@@ -125,17 +134,17 @@ private slots:
             std::memcpy(out, file.constData() + offset, size_t(length));
             return true;
         };
-        // The first judgment in the process may set up what the rule keeps for all.
+        // The first judgment sets up what the rule keeps from one log to the next.
         LogExtent::findRecords(file.size(), header, read);
         long allocations = 0;
-        LogExtent::Records records;
+        LogExtent::Records found;
         {
             const HeapCount heap;
-            records = LogExtent::findRecords(file.size(), header, read);
+            found = LogExtent::findRecords(file.size(), header, read);
             allocations = heap.allocations();
         }
-        QCOMPARE(records.count, count);
-        QCOMPARE(records.cutOff, cutOff);
+        QCOMPARE(found.count, count);
+        QCOMPARE(found.cutOff, cutOff);
         QCOMPARE(allocations, 0L);
     }
 

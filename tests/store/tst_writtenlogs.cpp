@@ -605,8 +605,23 @@ private slots:
         QFile::remove(whole.path);
     }
 
+    // The runs are shared out among rows, each within the time a test function has under
+    // the sanitizers on two busy cores.
+    void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches_data()
+    {
+        QTest::addColumn<int>("firstPlan");
+        QTest::addColumn<int>("endPlan");
+        const int count = int(plans().size());
+        constexpr int perRow = 70;
+        for (int first = 0; first < count; first += perRow) {
+            const int end = std::min(count, first + perRow);
+            QTest::addRow("runs %d to %d", first, end - 1) << first << end;
+        }
+    }
     void everyWrittenLogOpensWholeAndDamageCostsOnlyWhatItTouches()
     {
+        QFETCH(int, firstPlan);
+        QFETCH(int, endPlan);
         int failures = 0;
         qint64 cases = 0;
         QByteArray firstFailure;
@@ -620,7 +635,7 @@ private slots:
                 qWarning() << describe(plan) << damage << why;
         };
         const QVector<Plan> all = plans();
-        for (int n = 0; n < all.size(); ++n) {
+        for (int n = firstPlan; n < endPlan; ++n) {
             const Plan& plan = all.at(n);
             const Written whole = write(plan, QStringLiteral("run.%1.talvo").arg(n));
             QVERIFY2(!whole.bytes.isEmpty(), describe(plan).constData());
