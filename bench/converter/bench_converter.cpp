@@ -12,7 +12,7 @@
 // records per road.
 
 #include "Book.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "SwapFile.h"
 #include "Workbook.h"
 

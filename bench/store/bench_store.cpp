@@ -9,7 +9,7 @@
 // The logs are written into a temporary folder and removed at the end.
 
 #include "ChannelMaps.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "ProgressDialog.h"
 #include "SwapFile.h"
 
