@@ -3,9 +3,9 @@
 
 #include "LogExtent.h"
 
-#include "LogEndBlock.h"
 #include "LogHeaderRule.h"
 #include "LogScan.h"
+#include "ReportBlockChecks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +89,28 @@ Records findRecords(qint64 fileSize, const SwapFileHeader& header, const ByteRea
     if (records.count == 1 && emptyRecordingOrZeroFill(log))
         records.count = 0;
     return records;
+}
+
+qint64 recordCount(qint64 fileSize, qint64 recordSize)
+{
+    const qint64 dataBytes = fileSize - LogFormat::headerAndReportSize;
+    if (dataBytes <= 0 || recordSize <= 0)
+        return 0;
+    return dataBytes / recordSize;
+}
+
+qint64 recordCountWithoutReport(qint64 fileSize, qint64 recordSize)
+{
+    const qint64 dataBytes = fileSize - LogFormat::headerBlockSize;
+    if (dataBytes <= 0 || recordSize <= 0)
+        return 0;
+    return dataBytes / recordSize;
+}
+
+bool fitsReport(qint64 fileSize, qint64 recordSize)
+{
+    const qint64 dataBytes = fileSize - LogFormat::headerAndReportSize;
+    return recordSize > 0 && dataBytes >= 0 && dataBytes % recordSize == 0;
 }
 
 qint64 Records::recordOf(qint64 sample) const

@@ -36,8 +36,8 @@
 // fill: where no sample follows the zeros, the record they cut stays a sample.
 
 #include "FileStamp.h"
-#include "LogEndBytes.h"
-#include "LogRecord.h"
+#include "JudgedBytes.h"
+#include "LogFormat.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -103,7 +103,7 @@ bool holdsUnreadable(const std::vector<Hole>& holes);
 
 // A file's records as judged, with what the judgment rests on: the file's name, its
 // stamp (which file it is, its size and when its bytes last changed), the header fields
-// the rule reads, and the bytes at the file's end (LogEndBytes.h). Readers keep it with
+// the rule reads, and the bytes at the file's end (JudgedBytes.h). Readers keep it with
 // the file so that each file is judged once; a file of another name, one another program
 // has written since (even to the same size, within the second a coarse file system
 // keeps), or one read with another header is judged afresh. A change of the file's entry
@@ -116,7 +116,7 @@ struct Judgment
     quint8 channelCount = 0;
     quint16 samplePeriod = 0;
     Records records;
-    EndBytes end;
+    JudgedBytes end;
 
     // Reads the end bytes of the file again through `read` (two small reads) when all
     // else agrees; another stamp costs no read. End bytes that cannot be read now leave
@@ -126,7 +126,7 @@ struct Judgment
     {
         return fileName == name && file.sameAs(stamp) && deviceKind == header.deviceKind
             && channelCount == header.channelCount && samplePeriod == header.samplePeriod
-            && end.agreeWith(endBytesOf(stamp.size, header, records.count, read));
+            && end.agreeWith(judgedBytesOf(stamp.size, header, records.count, read));
     }
 };
 
@@ -136,7 +136,7 @@ inline Judgment judgment(const QString& name, const FileStamp& stamp, const Swap
                          const Records& records, const ByteReader& read)
 {
     return Judgment{name,    stamp, header.deviceKind, header.channelCount, header.samplePeriod,
-                    records, endBytesOf(stamp.size, header, records.count, read)};
+                    records, judgedBytesOf(stamp.size, header, records.count, read)};
 }
 
 // Told by the scan of a log's records before each piece it reads: the bytes read so far

@@ -4,7 +4,7 @@
 // read from a log of a newer format and from a file that is no log at all, so that a
 // file one program refuses the other refuses with the same words.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QList>
 

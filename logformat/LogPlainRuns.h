@@ -3,7 +3,7 @@
 // The scan of a cut-off log, shared: the runs of samples of a piece of its records,
 // judged on the machine's other cores and joined in file order.
 
-#include "LogRecordFacts.h"
+#include "SampleChecks.h"
 
 #include <mutex>
 #include <vector>

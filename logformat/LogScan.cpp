@@ -4,9 +4,9 @@
 
 #include "LogScan.h"
 
-#include "LogEndBlock.h"
 #include "LogPlainRuns.h"
 #include "PieceBuffer.h"
+#include "ReportBlockChecks.h"
 
 #include <optional>
 #include <utility>

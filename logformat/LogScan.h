@@ -3,7 +3,7 @@
 // The scan of a log's records: which are samples, which lie in holes of zeros or of bytes
 // that cannot be read, and where the samples end.
 
-#include "LogRecordFacts.h"
+#include "SampleChecks.h"
 
 namespace LogExtent::detail {
 

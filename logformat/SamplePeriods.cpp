@@ -2,7 +2,7 @@
 
 #include "SamplePeriods.h"
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <algorithm>
 

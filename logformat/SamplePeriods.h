@@ -6,7 +6,7 @@
 // word's range of rates, not as a list. Judging a log then allocates nothing for them,
 // and the copies that the checks of a log's end narrow cost one small block.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QtAlgorithms>
 #include <QtGlobal>

@@ -13,7 +13,7 @@
 
 #include "AllowedCores.h"
 #include "Book.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "SwapFile.h"
 #include "Workbook.h"
 

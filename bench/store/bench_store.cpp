@@ -16,7 +16,7 @@
 
 #include "ChannelMaps.h"
 #include "LogFileMove.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "ProgressDialog.h"
 #include "SaveProgress.h"
 #include "SwapFile.h"

@@ -1,6 +1,6 @@
 #include "SettledSamples.h"
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include "ConvertOptions.h"
 #include "LogExtent.h"
+#include "LogFormat.h"
 #include "LogLayout.h"
-#include "LogRecord.h"
 
 #include <QFile>
 #include <QList>

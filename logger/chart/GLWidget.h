@@ -3,7 +3,7 @@
 #include "ChannelInfo.h"
 #include "ChannelMaps.h"
 #include "DeviceControl.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "LoggerState.h"
 
 #include <qcustomplot.h>

@@ -2,7 +2,7 @@
 
 // State flags of the logger, read and written on the GUI thread only.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 // A measurement (analyzer run or supply log) is running.
 extern bool measuringActive;

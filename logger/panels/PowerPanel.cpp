@@ -2,8 +2,8 @@
 #include "ui_PowerPanel.h"
 
 #include "ChannelInfo.h"
+#include "LogFormat.h"
 #include "LogHeaderRule.h"
-#include "LogRecord.h"
 #include "LoggerState.h"
 #include "PowerPackets.h"
 #include "Settings.h"

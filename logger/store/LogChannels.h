@@ -4,7 +4,7 @@
 // channels of the table it is read with. Opening decides this from the header alone,
 // before the window changes anything for the log.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QList>
 

@@ -6,7 +6,7 @@
 // last value) and its per-record look-ups. Opening a cut-off log passes every record
 // through here.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QList>
 

@@ -8,7 +8,7 @@
 
 #include "FileStamp.h"
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "PositionalRead.h"
 #include "RecordLayout.h"
 

@@ -4,8 +4,8 @@
 // to lie, and which headers describe records that can be read at all.
 
 #include "LogExtent.h"
+#include "LogFormat.h"
 #include "LogHeaderRule.h"
-#include "LogRecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
 #pragma once
 
 // A measurement's record on disk and the saved log: the 512-byte header block, the data
-// records and the 120-byte report block (layout in LogRecord.h). A chart tab owns one;
+// records and the 120-byte report block (layout in LogFormat.h). A chart tab owns one;
 // the main window creates it when a run starts, appends old chart points to it while the
 // run lasts, and reads windows of it back for display.
 
 #include "ChannelMaps.h"
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "LoggerState.h"
 #include "SwapFileErrors.h"
 

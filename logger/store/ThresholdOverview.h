@@ -5,7 +5,7 @@
 // Points are collected in the order they arise and settled once: sorted by key, a later
 // point replacing an earlier one with the same key.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QByteArray>
 #include <QString>

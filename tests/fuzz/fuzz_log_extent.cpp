@@ -9,8 +9,8 @@
 #include "FuzzCheck.h"
 
 #include "LogExtent.h"
+#include "LogFormat.h"
 #include "LogHeaderRule.h"
-#include "LogRecord.h"
 
 #include <cstdint>
 #include <cstring>

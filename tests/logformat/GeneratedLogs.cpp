@@ -1,7 +1,7 @@
 #include "GeneratedLogs.h"
 #include "GeneratedRun.h"
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QByteArray>
 #include <QSet>

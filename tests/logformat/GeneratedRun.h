@@ -9,7 +9,7 @@
 // the fresh record.
 
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QByteArray>
 #include <QVector>

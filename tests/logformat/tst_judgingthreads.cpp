@@ -1,6 +1,6 @@
 #include "GeneratedRun.h"
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "RefusedThreads.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "GeneratedRun.h"
 #include "HeapCount.h"
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QtTest>
 

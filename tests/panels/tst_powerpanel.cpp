@@ -1,6 +1,6 @@
 #include "ChannelInfo.h"
 #include "DeviceDescriptions.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "LoggerState.h"
 #include "PowerPackets.h"
 #include "PowerPanel.h"

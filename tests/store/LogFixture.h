@@ -4,7 +4,7 @@
 // folder byte by byte, independent of the code under test.
 
 #include "ChannelMaps.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,7 +7,7 @@
 // swap file as the run goes, and the statistics written as its end block. Tests of both
 // programs' readers take their logs from here, so that they read what the logger writes.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QtEndian>
 

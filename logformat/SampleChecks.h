@@ -1,11 +1,12 @@
 #pragma once
 
-// What a record of a log is: a key on the sample grid that rises from the record before
-// it, values that an instrument gives, and none of the "no value" markers. The checks the
-// scan runs on every record are inline here, so that its loop pays no call for them.
+// The checks that tell a sample from other bytes: a key on the sample grid that rises
+// from the record before it, values that an instrument gives, and none of the "no value"
+// markers; and the log they judge. The checks the scan runs on every record are inline
+// here, so that its loop pays no call for them.
 
 #include "LogExtent.h"
-#include "LogRecord.h"
+#include "LogFormat.h"
 #include "SamplePeriods.h"
 
 #include <QtEndian>

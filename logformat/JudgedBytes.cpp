@@ -1,4 +1,4 @@
-#include "LogEndBytes.h"
+#include "JudgedBytes.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@ QByteArray bytesAt(qint64 offset, qint64 length,
 }
 } // namespace
 
-EndBytes endBytesOf(qint64 fileSize, const SwapFileHeader& header, qint64 recordCount,
+JudgedBytes judgedBytesOf(qint64 fileSize, const SwapFileHeader& header, qint64 recordCount,
                     const std::function<bool(qint64 offset, qint64 length, char* out)>& read)
 {
     const qint64 recordSize = (qint64(header.channelCount) + 1) * qint64(sizeof(double));
-    EndBytes end;
+    JudgedBytes end;
     if (recordCount > 0)
         end.lastRecord = bytesAt(LogFormat::headerBlockSize + (recordCount - 1) * recordSize, recordSize, read);
     const qint64 endStart = std::max<qint64>(LogFormat::headerBlockSize, fileSize - LogFormat::reportSize);

@@ -1,10 +1,10 @@
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QtTest>
 
 #include <cfloat>
 
-class TestLogRecord : public QObject
+class TestLogFormat : public QObject
 {
     Q_OBJECT
 private slots:
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogRecord)
-#include "tst_logrecord.moc"
+QTEST_GUILESS_MAIN(TestLogFormat)
+#include "tst_logformat.moc"

@@ -7,7 +7,7 @@
 // within the second it was judged in the same stamp; these bytes tell it, at the cost
 // of two small reads.
 
-#include "LogRecord.h"
+#include "LogFormat.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -16,7 +16,7 @@
 
 namespace LogExtent {
 
-struct EndBytes
+struct JudgedBytes
 {
     QByteArray lastRecord; // empty: no record taken, or it could not be read
     QByteArray endBlock;   // empty: the file ends with its header block, or they could not be read
@@ -24,7 +24,7 @@ struct EndBytes
     // Whether the bytes read `now` are these, where they could be read: a range that
     // cannot be read now is no sign of another file (the stamp says it is the same),
     // and the read that needs it fails and says why.
-    bool agreeWith(const EndBytes& now) const
+    bool agreeWith(const JudgedBytes& now) const
     {
         return (now.lastRecord.isEmpty() || now.lastRecord == lastRecord)
             && (now.endBlock.isEmpty() || now.endBlock == endBlock);
@@ -33,7 +33,7 @@ struct EndBytes
 
 // The end bytes of a log of `fileSize` bytes whose header is `header` and whose first
 // `recordCount` records are taken, read by `read` (as LogExtent::ByteReader).
-EndBytes endBytesOf(qint64 fileSize, const SwapFileHeader& header, qint64 recordCount,
+JudgedBytes judgedBytesOf(qint64 fileSize, const SwapFileHeader& header, qint64 recordCount,
                     const std::function<bool(qint64 offset, qint64 length, char* out)>& read);
 
 } // namespace LogExtent

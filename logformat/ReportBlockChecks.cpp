@@ -1,7 +1,8 @@
-// The report block at a log's end: a channel's figures in its slot, whether the block
-// fits the log and its records, and where a block stands that was written out of place.
+// The checks of the report block at a log's end: a channel's figures in its slot, whether
+// the block fits the log and its records, and where a block stands that was written out
+// of place.
 
-#include "LogEndBlock.h"
+#include "ReportBlockChecks.h"
 
 #include "PieceBuffer.h"
 
