@@ -4,10 +4,12 @@
 
 #include "LogScan.h"
 
+#include "Invariants.h"
 #include "LogPlainRuns.h"
 #include "PieceBuffer.h"
 #include "ReportBlockChecks.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,7 +89,7 @@ public:
                     continue;
                 }
             }
-            m_state = step(piece, r);
+            enter(step(piece, r));
             if (m_state == State::Ended)
                 return false;
         }
@@ -100,9 +102,9 @@ public:
     void finish()
     {
         if (m_state == State::PastHole && !confirmedByWhatFollows())
-            m_state = revertUnconfirmed();
+            enter(revertUnconfirmed());
         if (m_state != State::Ended)
-            m_state = endSamples(m_state);
+            enter(endSamples(m_state));
         m_out.count = m_end;
     }
     bool endsUnread() const { return m_endsUnread; }
@@ -191,6 +193,72 @@ private:
         m_previous = readDoubleLE(piece.bytes + (r + run - 1) * m_log.recordSize);
         m_taken += run;
         m_end = piece.first + r + run;
+    }
+
+    // Moves the scan into state `next`. Where that is another state than its own, builds
+    // that check invariants (Invariants.h) check what holds on entering it.
+    void enter(State next)
+    {
+        if constexpr (Invariants::checked) {
+            if (next != m_state)
+                checkEntering(next);
+        }
+        m_state = next;
+    }
+
+    // What holds in every state: the samples are the record places up to m_end less those
+    // of the holes, and the holes lie in file order, each closed by a sample after it.
+    // Holes are only added and taken back at the end, so checking the last two on every
+    // entry checks them all. Then what holds in the state entered.
+    void checkEntering(State next) const
+    {
+        using Invariants::check;
+        const char* where = next == State::InSamples ? "entering the scan's InSamples"
+            : next == State::InHole                  ? "entering the scan's InHole"
+            : next == State::PastHole                ? "entering the scan's PastHole"
+                                                     : "entering the scan's Ended";
+        const std::vector<Hole>& holes = m_out.holes;
+        const qint64 inHoles = holes.empty() ? 0 : holes.back().recordsBefore + holes.back().count;
+        check(m_taken >= 0 && m_taken == m_end - inHoles, where,
+              "the samples taken are the record places less those of the holes");
+        check(m_taken == 0 || (std::isfinite(m_previous) && m_previous >= 0), where, "the last sample's key is a key");
+        if (!holes.empty()) {
+            const Hole& last = holes.back();
+            check(last.count > 0 && last.first + last.count < m_end, where, "the last hole has a sample after it");
+            if (holes.size() > 1) {
+                const Hole& before = holes[holes.size() - 2];
+                check(before.first + before.count < last.first, where, "a sample lies between two holes");
+                check(last.recordsBefore == before.recordsBefore + before.count, where,
+                      "a hole counts the records of the holes before it");
+            } else {
+                check(last.recordsBefore == 0, where, "the first hole has no holes before it");
+            }
+        }
+        switch (next) {
+        case State::InSamples:
+            check(m_taken > 0, where, "a sample was taken");
+            check(!m_lastKey || m_previous <= *m_lastKey, where,
+                  "a sound log's samples reach no further than its last key");
+            break;
+        case State::InHole:
+            check(m_hole.first == m_end, where, "the hole starts right after the last sample");
+            check(!m_hole.mustResume || !m_lastKey, where, "only a cut-off log's hole must end in a sample");
+            check(m_runStart < 0, where, "every sample before the hole was handed to the visitor");
+            break;
+        case State::PastHole:
+            check(!m_lastKey, where, "only a cut-off log's samples past a hole wait to be borne out");
+            check(!holes.empty() && holes.back().first == m_pastHole.holeFirst
+                      && holes.back().first + holes.back().count == m_pastHole.index,
+                  where, "the last hole is the one the scan just closed");
+            check(m_taken == m_pastHole.taken + 1 && m_end == m_pastHole.index + 1, where,
+                  "the one sample past the hole is taken");
+            break;
+        case State::Ended:
+            check(m_runStart < 0, where, "every sample kept was handed to the visitor");
+            check(!m_endsUnread || m_hole.unreadable, where,
+                  "the samples end unread only in a hole that could not be read");
+            break;
+        }
     }
 
     // Goes on with record `r` of the piece from the scan's state; the state it leaves.
