@@ -78,7 +78,7 @@ QRect placeValue(const QSettings& settings, const QString& key)
     constexpr qint64 limit = (1 << 24) - 1; // QWIDGETSIZE_MAX, the largest a widget gets
     const qint64 width = qint64(place.right()) - place.left() + 1;
     const qint64 height = qint64(place.bottom()) - place.top() + 1;
-    auto within = [limit](qint64 v) { return v >= -limit && v <= limit; };
+    auto within = [](qint64 v) { return v >= -limit && v <= limit; };
     if (width < 1 || height < 1 || width > limit || height > limit || !within(place.left()) || !within(place.top()))
         return QRect();
     return place;
