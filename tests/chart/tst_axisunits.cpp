@@ -1,7 +1,7 @@
 // The time axis's tick steps and sub-ticks.
 #include "AxisUnits.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <qcustomplot.h>
 

@@ -3,7 +3,7 @@
 #include "ChartPlot.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace AxisRules;
 

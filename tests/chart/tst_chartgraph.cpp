@@ -1,7 +1,7 @@
 #include "ChartGraph.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

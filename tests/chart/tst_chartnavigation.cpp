@@ -1,6 +1,6 @@
 #include "ChartNavigation.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include <QRubberBand>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 // Mouse behaviour of a chart plot: rubber-band zoom, axis drags with their limits, the
 // Ctrl speed-up and the click tolerance.

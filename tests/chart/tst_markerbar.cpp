@@ -7,7 +7,7 @@
 #include "Settings.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cfloat>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <qcustomplot.h>
 
-#include <QtTest>
+#include <QTest>
 
 class TestPlotColors : public QObject
 {

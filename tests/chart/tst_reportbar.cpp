@@ -6,7 +6,7 @@
 #include "UnitFormat.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include <cfloat>
 #include <limits>

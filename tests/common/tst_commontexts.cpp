@@ -5,8 +5,8 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 namespace {
 using BoxHelper = int (*)(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,

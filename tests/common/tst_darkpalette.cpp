@@ -1,6 +1,6 @@
 #include "DarkPalette.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestDarkPalette : public QObject
 {

@@ -3,7 +3,8 @@
 #include "Settings.h"
 #include "SettingsFile.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 class TestSettings : public QObject
 {

@@ -1,6 +1,6 @@
 #include "UnitFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUnitFormat : public QObject
 {

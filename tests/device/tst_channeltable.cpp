@@ -4,7 +4,7 @@
 #include "LoggerState.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 class TestChannelTable : public QObject
 {

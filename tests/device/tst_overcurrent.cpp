@@ -3,7 +3,8 @@
 #include "OverCurrent.h"
 #include "Settings.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "SimpleRequests.h"
 #include "StatusControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "PowerPackets.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Dating the analyzer's reports by their sample numbers, and the run's timing arithmetic.
 #include "SampleClock.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSampleClock : public QObject
 {

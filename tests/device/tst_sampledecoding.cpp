@@ -4,7 +4,7 @@
 #include "MeasureAll.h"
 #include "PowerPackets.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A channel description as the analyzer sends it (descriptor 4).

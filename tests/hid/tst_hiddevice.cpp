@@ -6,8 +6,8 @@
 #include "PowerPackets.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 namespace {
 

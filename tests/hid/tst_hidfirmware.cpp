@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTest>
 #include <QTextStream>
-#include <QtTest>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "SimpleRequests.h"
 #include "StatusControl.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

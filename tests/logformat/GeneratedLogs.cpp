@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QTest>
 #include <QVector>
-#include <QtTest>
 
 #include <algorithm>
 #include <functional>

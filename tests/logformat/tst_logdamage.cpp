@@ -2,7 +2,7 @@
 #include "LogExtent.h"
 #include "LogFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <random>

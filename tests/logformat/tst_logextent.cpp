@@ -3,7 +3,7 @@
 #include "LogExtent.h"
 #include "LogFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 

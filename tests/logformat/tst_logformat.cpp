@@ -1,6 +1,6 @@
 #include "LogFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cfloat>
 

@@ -5,7 +5,7 @@
 #include "PositionalRead.h"
 
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 

@@ -5,8 +5,9 @@
 #include "ui_Calculator.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest>
 
 #include <cmath>
 

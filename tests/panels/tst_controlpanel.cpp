@@ -9,7 +9,8 @@
 #include "StatusControl.h"
 #include "ui_ControlPanel.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 // The Control panel: the requests its buttons build, its settings and channel list, and
 // how it reflects the analyzer's status responses.

@@ -1,7 +1,7 @@
 // The panel base: how a panel stands as a window of its own.
 #include "Panel.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPanel : public QObject
 {

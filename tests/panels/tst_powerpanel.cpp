@@ -8,7 +8,10 @@
 #include "SupplyCommands.h"
 #include "ui_PowerPanel.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include <cstring>
 

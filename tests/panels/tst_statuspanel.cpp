@@ -5,7 +5,7 @@
 #include "StatusReadings.h"
 #include "ui_StatusPanel.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "ThresholdOverview.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "SwapFile.h"
 #include "WrittenRun.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QStatusBar>
 
 #include <algorithm>

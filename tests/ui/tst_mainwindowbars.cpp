@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalSpy>
 #include <QWheelEvent>
 
 // The bars around the chart in the main window, with the simulated analyzer: markers on

@@ -2,7 +2,8 @@
 #include "OverCurrentBanner.h"
 #include "PopUp.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // The pop-up's fades and timers, and the scrolling line's messages and passes.
 class TestNotifications : public QObject

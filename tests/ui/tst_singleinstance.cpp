@@ -1,8 +1,8 @@
 #include "SingleInstanceGuard.h"
 
 #include <QProcess>
+#include <QTest>
 #include <QUuid>
-#include <QtTest>
 
 #include <csignal>
 

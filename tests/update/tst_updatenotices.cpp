@@ -5,6 +5,7 @@
 #include "UpdateServer.h"
 #include "Updater.h"
 
+#include <QSignalSpy>
 #include <QStatusBar>
 
 namespace {

@@ -4,9 +4,9 @@
 #include "FirmwareImage.h"
 #include "UpdateRules.h"
 
+#include <QTest>
 #include <QUrlQuery>
 #include <QtEndian>
-#include <QtTest>
 
 using OptionalNumber = std::optional<qint64>;
 Q_DECLARE_METATYPE(OptionalNumber)

@@ -6,7 +6,7 @@
 #include "../xlsx/XlsxTestUtil.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

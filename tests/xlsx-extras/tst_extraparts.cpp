@@ -2,7 +2,7 @@
 #include "XmlStream.h"
 #include "../xlsx/XlsxTestUtil.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Xlsx;
 using namespace XlsxTest;

@@ -1,6 +1,6 @@
 #include "ImageSize.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sstream>
 #include <string>

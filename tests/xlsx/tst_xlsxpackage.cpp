@@ -1,7 +1,7 @@
 #include "Workbook.h"
 #include "XlsxTestUtil.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Xlsx;
 using namespace XlsxTest;

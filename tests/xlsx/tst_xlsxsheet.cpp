@@ -1,7 +1,7 @@
 #include "Workbook.h"
 #include "XlsxTestUtil.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "XlsxTestUtil.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

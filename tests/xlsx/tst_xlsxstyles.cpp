@@ -4,7 +4,7 @@
 #include "XlsxTestUtil.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace Xlsx;
 using namespace XlsxTest;

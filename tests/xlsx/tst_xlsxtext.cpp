@@ -1,7 +1,7 @@
 #include "TextUtil.h"
 #include "XmlStream.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <charconv>
 #include <clocale>

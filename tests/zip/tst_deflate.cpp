@@ -2,7 +2,7 @@
 #include "ZipTestTools.h"
 #include "ZipWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ZipTestTools;
 

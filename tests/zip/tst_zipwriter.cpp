@@ -2,7 +2,8 @@
 #include "ZipWriter.h"
 #include "ZipWriterState.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <functional>
