@@ -475,8 +475,8 @@ private slots:
         Settings().setValue(QStringLiteral("Update/sw_notify_time"), stored);
         Harness h;
         h.build();
-        const qint64 now = 1700000000000;
-        h.window->setClock([now] { return now; });
+        constexpr qint64 now = 1700000000000;
+        h.window->setClock([] { return now; });
         h.window->on_newSWAvailable(true);
         QCOMPARE(!h.window->statusBar()->currentMessage().isEmpty(), shown);
         QCOMPARE(Settings().value(QStringLiteral("Update/sw_notify_time")).toLongLong(),
