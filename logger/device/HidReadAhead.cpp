@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <system_error>
 
 #include <pthread.h>
 #include <sched.h>
@@ -27,8 +28,13 @@ HidReadAhead::HidReadAhead(hid_device_* device)
     : m_device(device)
     , m_queue(reservedQueue(reservedReports))
     , m_spare(reservedQueue(reservedReports))
-    , m_thread([this] { run(); })
 {
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // The system refuses another thread (a process limit): nothing reads ahead, and
+        // take() reads every pending report itself, as a device read without read-ahead.
+    }
 }
 
 HidReadAhead::~HidReadAhead()

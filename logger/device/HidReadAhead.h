@@ -18,6 +18,7 @@
 // the system holds it up. Every read and its place in the queue are made under one lock;
 // the window holds it for one report at a time and the thread only ever tries it, so a
 // window held up while it reads keeps the thread away for no more than that one report.
+// Where the system refuses the thread (a process limit), take() alone reads the reports.
 //
 // The thread does not allocate while it reads: the queue has room for a long stall of
 // the window from the start, and the caller hands each taken queue back for reuse. An

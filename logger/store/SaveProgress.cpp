@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 SaveProgress::SaveProgress(QWidget* window)
@@ -37,12 +38,22 @@ int SaveProgress::carry(const std::function<int()>& copyBytes)
     m_dialog = &dialog;
     QEventLoop loop;
     int result = 0;
-    std::thread worker([&] {
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            result = copyBytes();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // The system refuses another thread (a process limit): the copy runs here, under
+        // the dialog as it was shown, as a copy without one would.
+    }
+    if (worker.joinable()) {
+        loop.exec();
+        worker.join();
+    } else {
         result = copyBytes();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    }
     m_dialog = nullptr;
     QApplication::restoreOverrideCursor();
     dialog.hide();

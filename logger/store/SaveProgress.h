@@ -4,7 +4,8 @@
 // copied on a worker thread, the only one to touch the two files while it copies, and the
 // window's thread shows how far it has come and lets events in meanwhile (the window
 // repaints; whatever else reaches it, the window keeps safe). The dialog's Close stops the
-// copy before its next piece. A save that only renames shows nothing.
+// copy before its next piece. A save that only renames shows nothing. Where the system
+// refuses the worker (a process limit), the window's thread copies, without repaints.
 
 #include "LogFileMove.h"
 

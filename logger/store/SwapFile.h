@@ -62,7 +62,8 @@ public:
     // object's own mutex throughout; it is the only operation that may run off the GUI
     // thread.
     bool append(const ChannelMaps& maps, bool freeMaps);
-    // append() on a worker of the global thread pool, waited for at once.
+    // append() on a worker thread, waited for at once; on the caller's thread where the
+    // system refuses one (a process limit).
     bool appendOnWorker(const ChannelMaps& maps, bool freeMaps);
     // The file's background writer, for appends nobody waits for (created on first use).
     SwapFileWriter& writer();

@@ -5,10 +5,10 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -107,7 +107,16 @@ bool SwapFile::append(const ChannelMaps& maps, bool freeMaps)
 
 bool SwapFile::appendOnWorker(const ChannelMaps& maps, bool freeMaps)
 {
-    return QtConcurrent::run(QThreadPool::globalInstance(),
-                             [this, &maps, freeMaps] { return append(maps, freeMaps); })
-        .result();
+    // A thread of its own rather than one of Qt's pool: a pool whose thread the system
+    // refuses (a process limit) never runs the work, and the wait for it never ends.
+    bool appended = false;
+    std::thread worker;
+    try {
+        worker = std::thread([this, &maps, freeMaps, &appended] { appended = append(maps, freeMaps); });
+    } catch (const std::system_error&) {
+        // Refused here too: the caller's thread writes.
+        return append(maps, freeMaps);
+    }
+    worker.join();
+    return appended;
 }

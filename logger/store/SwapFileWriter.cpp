@@ -4,14 +4,23 @@
 #include "SwapFile.h"
 
 #include <algorithm>
+#include <system_error>
 
 SwapFileWriter::SwapFileWriter(SwapFile& file)
-    : m_file(file), m_thread([this] { run(); })
+    : m_file(file)
 {
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // The system refuses another thread (a process limit): write() writes each batch
+        // itself, on the caller's thread.
+    }
 }
 
 SwapFileWriter::~SwapFileWriter()
 {
+    if (!m_thread.joinable())
+        return; // every batch was written as it came
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -22,10 +31,13 @@ SwapFileWriter::~SwapFileWriter()
 
 void SwapFileWriter::write(ChannelMaps batch)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(batch));
+    std::unique_lock lock(m_mutex);
+    m_queue.push_back(std::move(batch));
+    if (!m_thread.joinable()) {
+        writeNext(lock);
+        return;
     }
+    lock.unlock();
     m_wake.notify_one();
 }
 
@@ -80,28 +92,33 @@ void SwapFileWriter::run()
         m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
         if (m_queue.empty())
             break; // stopping, nothing left to write
-        ChannelMaps batch = std::move(m_queue.front());
-        m_queue.pop_front();
-        if (m_refusing) {
-            // A batch after a refused one would land before the refused points.
-            m_refused.append(batch);
-        } else {
-            m_busy = true;
-            lock.unlock();
-            // append takes the written points out of the batch: what stays is unwritten.
-            const bool written = m_file.append(batch, true);
-            lock.lock();
-            m_busy = false;
-            if (!written)
-                m_refusing = true;
-            // Points the file did not take (a refused write, or points past the end of a
-            // shorter channel) go back to the caller: none is dropped.
-            if (!written || std::any_of(batch.cbegin(), batch.cend(),
-                                        [](const ChannelMap& map) { return map && !map->isEmpty(); }))
-                m_refused.append(batch);
-        }
-        if (m_queue.empty())
-            m_idle.notify_all();
+        writeNext(lock);
     }
     m_idle.notify_all();
+}
+
+void SwapFileWriter::writeNext(std::unique_lock<std::mutex>& lock)
+{
+    ChannelMaps batch = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (m_refusing) {
+        // A batch after a refused one would land before the refused points.
+        m_refused.append(batch);
+    } else {
+        m_busy = true;
+        lock.unlock();
+        // append takes the written points out of the batch: what stays is unwritten.
+        const bool written = m_file.append(batch, true);
+        lock.lock();
+        m_busy = false;
+        if (!written)
+            m_refusing = true;
+        // Points the file did not take (a refused write, or points past the end of a
+        // shorter channel) go back to the caller: none is dropped.
+        if (!written || std::any_of(batch.cbegin(), batch.cend(),
+                                    [](const ChannelMap& map) { return map && !map->isEmpty(); }))
+            m_refused.append(batch);
+    }
+    if (m_queue.empty())
+        m_idle.notify_all();
 }

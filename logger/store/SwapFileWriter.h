@@ -1,7 +1,9 @@
 #pragma once
 
 // Writes a run's old chart points to its swap file on a thread of its own, so that the
-// window never waits for the disk while samples keep coming.
+// window never waits for the disk while samples keep coming. Where the system refuses
+// that thread (a process limit), each batch is written as it is handed over, on the
+// caller's thread, with the same order and the same refusals.
 //
 // Batches are written strictly in the order they were handed over. When the file
 // refuses a write, the points of that batch that did not reach it, and every batch
@@ -28,7 +30,8 @@ public:
     SwapFileWriter& operator=(const SwapFileWriter&) = delete;
 
     // Queues a batch of points (one map per channel, as SwapFile::append takes them);
-    // returns at once. The batch is owned by the writer from here on.
+    // returns at once, or once it is written where there is no thread. The batch is owned
+    // by the writer from here on.
     void write(ChannelMaps batch);
 
     // The points that were not written, batch by batch in their order. Once every
@@ -51,6 +54,9 @@ public:
 
 private:
     void run();
+    // Writes the first queued batch, or keeps it as refused; `lock` holds m_mutex, and
+    // is let go during the write.
+    void writeNext(std::unique_lock<std::mutex>& lock);
 
     SwapFile& m_file;
     mutable std::mutex m_mutex;

@@ -4,10 +4,14 @@
 #include "DeviceInfo.h"
 #include "Packet.h"
 #include "PowerPackets.h"
+#include "RefusedThreads.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+
+#include <cstdio>
 
 namespace {
 
@@ -43,6 +47,41 @@ DeviceControl startRequest(quint16 mask, quint16 word)
     start.setSampleRate(word);
     start.setPayloadType(1);
     return start;
+}
+
+quint32 reportNumber(const quint8* report)
+{
+    return (quint32(report[1]) << 16) | (quint32(report[2]) << 8) | quint32(report[3]);
+}
+
+// Set in the child process of readAheadRefusedReadsOnDemand.
+const char* const readInChildVariable = "TALVO_READ_IN_CHILD";
+
+// The child: plugs the analyzer, reads a second of its 10 kHz stream with read-ahead on,
+// the read slot called every 20 ms, then pulls it out. Prints the number of each
+// measurement report handed out and "removed" for the removal, one a line.
+int readInChild()
+{
+    HidDevice* hid = freshDevice();
+    const int analyzer = sim::plug(sim::Kind::Analyzer);
+    hid->checkTimerTick();
+    QObject::connect(hid, &HidDevice::packetReceived, hid, [](quint8* packet, int) {
+        if (packet[0] == 5)
+            std::printf("%u\n", reportNumber(packet));
+    });
+    QObject::connect(hid, &HidDevice::deviceDisconnected, hid, [] { std::printf("removed\n"); });
+    hid->setReadAhead(true);
+    DeviceControl start = startRequest(0x0001, 1); // 10 kHz, 28 rows per report
+    hid->send(start);
+    for (int ms = 0; ms < 1000; ms += 20) {
+        sim::advance(20);
+        hid->hidRead();
+    }
+    sim::unplug(analyzer);
+    hid->hidRead();
+    hid->stop();
+    delete hid;
+    return 0;
 }
 
 } // namespace
@@ -403,6 +442,34 @@ private slots:
         sim::unplug(analyzer);
     }
 
+    // Where the system will not start the read-ahead's thread (a container's process
+    // limit), plugging in an instrument ends nothing: its reports are read when the read
+    // slot asks for them, each once and in order, and its removal follows them.
+    void readAheadRefusedReadsOnDemand_data()
+    {
+        QTest::addColumn<int>("refusedFrom"); // the system refuses threads from this start on; 0: never
+        QTest::newRow("read ahead") << 0;
+        QTest::newRow("no thread starts") << 1;
+    }
+    void readAheadRefusedReadsOnDemand()
+    {
+        QFETCH(int, refusedFrom);
+        QProcess child;
+        QProcessEnvironment environment =
+            refusedFrom > 0 ? threadsRefusedFrom(refusedFrom) : QProcessEnvironment::systemEnvironment();
+        environment.insert(readInChildVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QByteArrayList expected;
+        for (int number = 0; number + 28 <= 10000; number += 28) // whole reports of a second
+            expected << QByteArray::number(number);
+        expected << "removed" << "";
+        QCOMPARE(child.readAllStandardOutput().split('\n'), expected);
+    }
+
     // A receiver that opens a nested event loop brings the read slot back while a report
     // is still being handed out; that call must return at once, and nothing is lost.
     void nestedReadReturnsAtOnce()
@@ -438,5 +505,12 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHidDevice)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(readInChildVariable))
+        return readInChild();
+    TestHidDevice test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_hiddevice.moc"

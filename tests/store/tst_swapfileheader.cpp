@@ -5,10 +5,13 @@
 #include "DeviceControl.h"
 #include "LogFixture.h"
 #include "LoggerState.h"
+#include "RefusedThreads.h"
 #include "Settings.h"
 #include "SwapFile.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,47 @@ QByteArray writeTwoChannelLog(const QString& path, qint64 records)
 int lastCode(const QSignalSpy& spy)
 {
     return spy.isEmpty() ? 0 : spy.last().at(0).toInt();
+}
+
+// A run of `records` records of channels 0 and 2 at 1 kHz as the logger records it into
+// `path`: the records and the report block writeTwoChannelLog gives, under a header of
+// the run's own.
+bool recordTwoChannels(SwapFile& file, const QString& path, qint64 records)
+{
+    if (!file.create(path))
+        return false;
+    DeviceControl control;
+    control.setChannelMask(0x0005);
+    control.setSampleRate(10);
+    file.writeHeader(control);
+    ChannelMaps maps = emptyMaps(3);
+    const QVector<double> keys = evenKeys(records, 10);
+    for (qint64 k = 0; k < records; ++k) {
+        maps[0]->add(QCPGraphData(keys.at(k), double(k * 10)));
+        maps[2]->add(QCPGraphData(keys.at(k), double(k * 10 + 1)));
+    }
+    return file.append(maps, true) && file.writeReport(freshStatistics());
+}
+
+// Set in the child process of savesWhereNoThreadStarts: "copy" or "move", then the
+// capture's name and the name it is saved as, split by newlines.
+const char* const saveInChildVariable = "TALVO_SAVE_IN_CHILD";
+
+// The child: records a run and saves it as the window does, over a window of its own,
+// to another file system; exits 0 once it is saved.
+int saveInChild()
+{
+    const QStringList order = qEnvironmentVariable(saveInChildVariable).split('\n');
+    if (order.size() != 3)
+        return 2;
+    QWidget window;
+    SwapFile file;
+    if (!recordTwoChannels(file, order.at(1), 500))
+        return 3;
+    FullDiskElsewhere stick(1 << 30);
+    const SwapFile::SaveResult result =
+        order.at(0) == "copy" ? file.saveCopyAs(order.at(2), &window) : file.saveAs(order.at(2), &window);
+    return result.saved ? 0 : 1;
 }
 } // namespace
 
@@ -391,7 +435,51 @@ private slots:
             QCOMPARE(readAll(target), there);
         QCOMPARE(lastCode(errors), copy ? 0 : 4);
     }
+
+    // Where the system will not start the thread a save copies on (a container's process
+    // limit), the copy runs on the window's thread: the run is saved whole, and the file
+    // it came from stays where a copy keeps it.
+    void savesWhereNoThreadStarts_data()
+    {
+        QTest::addColumn<bool>("copy"); // saveCopyAs, else saveAs
+        QTest::newRow("saved to another file system") << false;
+        QTest::newRow("copy saved to another file system") << true;
+    }
+    void savesWhereNoThreadStarts()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir dir;
+        const QString original = dir.filePath("capture.tmp");
+        const QByteArray records = writeTwoChannelLog(dir.filePath("expected.talvo"), 500).mid(512);
+        QVERIFY(QDir(dir.path()).mkpath("stick"));
+        const QString target = dir.filePath("stick/log.talvo");
+        QProcess child;
+        QProcessEnvironment environment = threadsRefusedFrom(1);
+        environment.insert(saveInChildVariable,
+                           QStringList{copy ? "copy" : "move", original, target}.join('\n'));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QByteArray saved = readAll(target);
+        QCOMPARE(saved.size(), 512 + records.size());
+        QCOMPARE(saved.mid(512), records);
+        QCOMPARE(QFile::exists(original), copy);
+        if (copy)
+            QCOMPARE(readAll(original), saved);
+        QCOMPARE(QDir(dir.filePath("stick")).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{"log.talvo"});
+    }
 };
 
-QTEST_MAIN(TestSwapFileHeader)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(saveInChildVariable))
+        return saveInChild();
+    TestSwapFileHeader test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_swapfileheader.moc"

@@ -9,10 +9,13 @@
 #include "LogFixture.h"
 #include "LoggerState.h"
 #include "RecordFile.h"
+#include "RefusedThreads.h"
 #include "SwapFile.h"
 #include "SwapFileWriter.h"
 #include "TruncationFault.h"
 
+#include <QApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +95,42 @@ bool startRecording(SwapFile& file, const QString& path, ChannelMaps& maps)
     fill(maps, 0, 100);
     fill(maps, 2, 100);
     return true;
+}
+
+// Set in the child process of aRunIsRecordedWholeWhereThreadsAreRefused: the file it
+// records into.
+const char* const recordInChildVariable = "TALVO_RECORD_IN_CHILD";
+constexpr int childRunRecords = 400;
+
+// The child: records a run of channels 0 and 2 at 8 Hz as the window does. The points
+// come 40 at a time and the older ones leave for the file through the background
+// writer; at the end of the run what the writer holds is collected and the rest goes to
+// the file before the report block. Exits 0 once the run is written.
+int recordInChild()
+{
+    SwapFile file;
+    if (!file.create(qEnvironmentVariable(recordInChildVariable)))
+        return 2;
+    DeviceControl control;
+    control.setChannelMask(0x0005);
+    control.setSampleRate(period8Hz);
+    file.writeHeader(control);
+    ChannelMaps live = emptyMaps(3);
+    ChannelStatistics statistics = freshStatistics();
+    SwapFileWriter& writer = file.writer();
+    for (int first = 0; first < childRunRecords; first += 40) {
+        fill(live, 0, 40, first);
+        fill(live, 2, 40, first);
+        for (int k = first; k < first + 40; ++k) {
+            accumulateSample(statistics, 0, k * 0.125, k, true);
+            accumulateSample(statistics, 2, k * 0.125, 2000 + k, false);
+        }
+        writer.returnRefused(live);
+        writer.handOver(live, (first + 20) * 0.125);
+    }
+    writer.waitUntilIdle();
+    writer.returnRefused(live);
+    return file.appendOnWorker(live, true) && file.writeReport(statistics) ? 0 : 1;
 }
 } // namespace
 
@@ -802,6 +841,43 @@ private slots:
         QCOMPARE(readAll(path).mid(512), buildLog(expected).mid(512));
     }
 
+    // Where the system will not start the background writer's thread or the worker the
+    // end of a run is written on (a container's process limit), the run is written on the
+    // window's thread: every sample reaches the file once, in order, and reads back.
+    void aRunIsRecordedWholeWhereThreadsAreRefused_data()
+    {
+        QTest::addColumn<int>("refusedFrom"); // the system refuses threads from this start on; 0: never
+        QTest::newRow("threads start") << 0;
+        QTest::newRow("no thread starts") << 1;
+        QTest::newRow("the writer starts, the run's end finds no worker") << 2;
+    }
+    void aRunIsRecordedWholeWhereThreadsAreRefused()
+    {
+        QFETCH(int, refusedFrom);
+        const QString path = m_dir.filePath(QStringLiteral("refused-%1.tmp").arg(refusedFrom));
+        QProcess child;
+        QProcessEnvironment environment =
+            refusedFrom > 0 ? threadsRefusedFrom(refusedFrom) : QProcessEnvironment::systemEnvironment();
+        environment.insert(recordInChildVariable, path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+
+        SwapFile file;
+        ChannelMaps maps = emptyMaps(3);
+        QVERIFY(file.load(path, 0, maps));
+        QVERIFY(!file.isCutOff());
+        QCOMPARE(file.recordsHeld(), qint64(childRunRecords));
+        QVERIFY(file.readWindow(childRunRecords * 0.125 / 2, childRunRecords * 0.125 * 2, maps));
+        QCOMPARE(keysOf(*maps[0]), evenKeys(childRunRecords, period8Hz));
+        QVector<double> values;
+        for (int k = 0; k < childRunRecords; ++k)
+            values.append(2000 + k);
+        QCOMPARE(valuesOf(*maps[2]), values);
+    }
+
     void appendWithoutAMapForARecordedChannel()
     {
         SwapFile file;
@@ -820,5 +896,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSwapFileRecords)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(recordInChildVariable))
+        return recordInChild();
+    TestSwapFileRecords test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_swapfilerecords.moc"
