@@ -26,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char *const kHeader[] = {"Time, sec", "#0, \xce\xbc" "A", "#1, mv", "#2, mv"};
+const char *const kHeader[] = {"Time, sec", "#0, \u03bcA", "#1, mv", "#2, mv"};
 
 double Seconds(Clock::time_point since)
 {
